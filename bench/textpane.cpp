@@ -9,7 +9,7 @@
 #include "documents/letter_code.h"
 #include "fake/fake.h"
 #include "platform/memory.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "textpane/layout.h"
 #include "textpane/paint.h"
 #include "textpane/text_pane.h"

@@ -17,7 +17,7 @@
 #include "platform/drawing.h"
 #include "platform/memory.h"
 #include "platform/qt/image_surface.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "textpane/layout.h"
 #include "textpane/paint.h"
 #include "textpane/text_pane.h"
@@ -64,7 +64,7 @@ Setup& Prepare() {
     // The same text as a Qt program would hold it: Unicode, in reading order.
     for (const uint8_t* p = largest; p[0]; p += 2 + std::strlen(reinterpret_cast<const char*>(p + 2)) + 1) {
       const size_t n = std::strlen(reinterpret_cast<const char*>(p + 2));
-      char16_t* units = MakeDisplayText(p + 2, n, nullptr);
+      char16_t* units = MakeDisplayText(p + 2, n, {App.font.LetterBase, false}, nullptr);
       QString paragraph = QString::fromUtf16(units, qsizetype(n));
       MemFree(units);
       if (p[0] & 0x10) std::reverse(paragraph.begin(), paragraph.end());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake/fake.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 // Every test starts from a fresh program and a fresh fake platform.
 class ProgramTest : public ::testing::Test {

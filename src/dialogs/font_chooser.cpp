@@ -5,8 +5,8 @@
 #include "platform/drawing.h"
 #include "platform/handheld.h"
 #include "platform/memory.h"
-#include "shell/app_state.h"
-#include "shell/program_main.h"
+#include "core/app_state.h"
+#include "dialogs/prepare_dialog.h"
 
 FontChooserState FontChooser;
 

@@ -6,7 +6,7 @@
 
 #include "platform/handles.h"
 #include "platform/windows.h"
-#include "textpane/font_spec.h"
+#include "core/font_spec.h"
 
 // One enumerated font family. Entries come 25 to a zero-filled block; the
 // first entry of each block carries BlockStart, so each block is freed once.

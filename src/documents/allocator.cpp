@@ -3,7 +3,14 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
-#include "settings/settings_store.h"
+
+namespace {
+void (*OutOfMemoryHook)();
+}
+
+void SetOutOfMemoryHook(void (*hook)()) {
+  OutOfMemoryHook = hook;
+}
 
 void* AllocateOrAbort(size_t size) {
   void* block = MemAlloc(size);
@@ -11,7 +18,7 @@ void* AllocateOrAbort(size_t size) {
   ShowMessageBox(nullptr, u"There is not enough memory, aborting", u"Error", BoxButtonsOk | BoxIconStop);
   // Saving destroys the panes; the program ends here rather than at the next
   // turn of the message loop, so no caller can reach the freed panes.
-  SaveSettings();
+  if (OutOfMemoryHook) OutOfMemoryHook();
   EndProcess(OutOfMemoryExitCode);
   return nullptr;
 }

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "shell/app_state.h"
 
 DisplayBuffer SharedDisplayBuffer;
 
-char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, DisplayBuffer* buffer) {
+char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, LetterShape shape, DisplayBuffer* buffer) {
   char16_t* out;
   if (buffer && buffer->Units && buffer->Capacity >= n) {
     out = buffer->Units;
@@ -21,7 +20,7 @@ char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, DisplayBuffer* buffer)
     }
   }
 
-  const uint16_t base = static_cast<uint16_t>(App.font.LetterBase);
+  const uint16_t base = static_cast<uint16_t>(shape.Base);
   size_t count = 0;
   for (; count < n && bytes[count] != 0; ++count) {
     const uint8_t b = bytes[count];
@@ -37,7 +36,7 @@ char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, DisplayBuffer* buffer)
 
   // Mirroring works on the n units asked for; a text cut short by a zero byte
   // is mirrored only over what was converted, so no unit past the terminator moves in.
-  if (n > 0 && base != 97 && (App.Flags & FlagReverse)) MirrorReverse(out, count);
+  if (n > 0 && base != 97 && shape.Reverse) MirrorReverse(out, count);
   return out;
 }
 

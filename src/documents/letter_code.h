@@ -8,6 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// How letter code becomes display text: the code the first letter lands on
+// (97, 224 or 1488), and whether the reversed display is on, which mirrors the
+// text for any base other than 97.
+struct LetterShape {
+  int32_t Base;
+  bool Reverse;
+};
+
 // A reusable output area for MakeDisplayText; it only ever grows.
 struct DisplayBuffer {
   char16_t* Units;
@@ -18,12 +26,11 @@ struct DisplayBuffer {
 extern DisplayBuffer SharedDisplayBuffer;
 
 // Converts up to n letter-code bytes (stopping at a zero byte) into
-// zero-terminated UTF-16, with the first letter on the current font's
-// LetterBase; with FlagReverse set and a base other than 97 the result is
-// mirrored (MirrorReverse). With a buffer the result lives there until the
+// zero-terminated UTF-16, with the first letter on shape.Base; with
+// shape.Reverse and a base other than 97 the result is mirrored (MirrorReverse). With a buffer the result lives there until the
 // next call; without one it is a new block the caller frees with MemFree.
 // Returns nullptr when memory cannot be had.
-char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, DisplayBuffer* buffer);
+char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, LetterShape shape, DisplayBuffer* buffer);
 
 // Reverses n units in place, swapping each bracket with its partner so that
 // brackets still open and close the right way. Returns 0, or 1 when its work

@@ -1,5 +1,7 @@
 #include "resources/shell_resources.h"
 
+#include "core/command_ids.h"
+
 #include "resources/icon_101.xpm"
 #include "resources/index_201.xbm"
 #include "resources/index_202.xbm"
@@ -9,33 +11,33 @@
 namespace {
 
 const MenuItemResource GoItems[] = {
-    {40004, u"&About"},
-    {129, u"Check For &Updates"},
+    {CommandAbout, u"&About"},
+    {CommandCheckForUpdates, u"Check For &Updates"},
     {0, nullptr},
-    {40006, u"F&ont\bCtrl+F"},
-    {122, u"Re&verse"},
+    {CommandFont, u"F&ont\bCtrl+F"},
+    {CommandReverse, u"Re&verse"},
     {0, nullptr},
-    {119, u"&Index\bCtrl+D"},
-    {123, u"&Bookmark"},
-    {110, u"&Previous Article"},
-    {109, u"&Next Article"},
+    {CommandIndex, u"&Index\bCtrl+D"},
+    {CommandBookmark, u"&Bookmark"},
+    {CommandPreviousArticle, u"&Previous Article"},
+    {CommandNextArticle, u"&Next Article"},
     {0, nullptr},
-    {116, u"&Search\bAlt+F3"},
-    {117, u"Search A&gain\bF3"},
+    {CommandSearch, u"&Search\bAlt+F3"},
+    {CommandSearchAgain, u"Search A&gain\bF3"},
     {0, nullptr},
-    {40007, u"&Copy\bCtrl+C"},
-    {40009, u"&Append to ClipBoard\bCtrl+E"},
+    {CommandCopy, u"&Copy\bCtrl+C"},
+    {CommandAppend, u"&Append to ClipBoard\bCtrl+E"},
     {0, nullptr},
-    {40005, u"E&xit\bCtrl+Q"},
+    {CommandExit, u"E&xit\bCtrl+Q"},
 };
 
 const MenuItemResource MarginelItems[] = {
-    {414, u"1/&4 Screen"},
-    {413, u"1/&3 Screen"},
-    {412, u"1/&2 Screen"},
-    {423, u"2/3 Screen"},
-    {434, u"3/4 Screen"},
-    {401, u"&None"},
+    {CommandSectionQuarter, u"1/&4 Screen"},
+    {CommandSectionThird, u"1/&3 Screen"},
+    {CommandSectionHalf, u"1/&2 Screen"},
+    {CommandSectionTwoThirds, u"2/3 Screen"},
+    {CommandSectionThreeQuarters, u"3/4 Screen"},
+    {CommandSectionNone, u"&None"},
 };
 
 const SubmenuResource Submenus102[] = {
@@ -44,8 +46,8 @@ const SubmenuResource Submenus102[] = {
 };
 
 const BarButtonResource BarButtons102[] = {
-    {40001, 302, 0},
-    {40003, 304, 1},
+    {CommandGoMenu, 302, 0},
+    {CommandMarginelMenu, 304, 1},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "settings/settings_store.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 // The list is kept in memory exactly as it is stored.
 static_assert(std::endian::native == std::endian::little, "bookmarks are stored as little-endian units");

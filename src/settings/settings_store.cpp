@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 #include "platform/windows.h"
 #include "settings/bookmarks.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "textpane/text_pane.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include "platform/memory.h"
 #include "platform/menus.h"
 #include "settings/bookmarks.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "shell/program_main.h"
@@ -22,12 +23,13 @@ TextPane* KeyPane() {
 
 // The bottom-section commands 401..434: the commentary's share of the height.
 void ChangeBottomSection(Window* window, uint16_t id) {
-  const int code = id - 400;
+  const int code = id - SectionCommandBase;
   if (code == App.BottomSection) return;
   App.BottomSection = code;
   ResizePanes(window, ReapplySize);
-  PaintPanes(window, 1023);
-  SetMenuRadio(BottomSectionMenu(), 401, 434, static_cast<uint16_t>(400 + App.BottomSection));
+  PaintPanes(window, PaintEverything);
+  SetMenuRadio(BottomSectionMenu(), CommandSectionNone, CommandSectionThreeQuarters,
+               static_cast<uint16_t>(SectionCommandBase + App.BottomSection));
 }
 
 }  // namespace
@@ -47,38 +49,38 @@ int PageAmount(const TextPane* pane, uint32_t field) {
 
 int RunCommand(Window* window, uint16_t id) {
   switch (id) {
-    case 109:
+    case CommandNextArticle:
       NextArticle(window);
       return 0;
-    case 110:
+    case CommandPreviousArticle:
       PreviousArticle(window);
       return 0;
-    case 122:
+    case CommandReverse:
       UpdateReverseItem(ReverseToggle);
-      PaintPanes(window, 511);
+      PaintPanes(window, PaintAll);
       return 0;
-    case 123:
+    case CommandBookmark:
       ToggleBookmark(IsBookmarked());
       RefreshBookmarkCheck();
       return 0;
-    case 401:
-    case 412:
-    case 413:
-    case 414:
-    case 423:
-    case 434:
+    case CommandSectionNone:
+    case CommandSectionHalf:
+    case CommandSectionThird:
+    case CommandSectionQuarter:
+    case CommandSectionTwoThirds:
+    case CommandSectionThreeQuarters:
       ChangeBottomSection(window, id);
       return 0;
-    case 40005:
+    case CommandExit:
       DestroyWindow(window);
       return 0;
-    case 129:
+    case CommandCheckForUpdates:
       CheckForUpdates(window);
       return 0;
-    case 40004:
+    case CommandAbout:
       RunAboutBox(window);
       return 0;
-    case 40006:
+    case CommandFont:
       // Only OK changes the panes' font.
       if (RunFontChooser(window, &App.font) == 1) {
         SetPaneFont(App.TopPane, &App.font);
@@ -87,14 +89,14 @@ int RunCommand(Window* window, uint16_t id) {
         PaintPanes(window, PaintBottom);
       }
       return 0;
-    // The Choose Section dialog (107, 119), the search (116, 117) and the
-    // clipboard export (40007, 40009) are taken as handled.
-    case 107:
-    case 119:
-    case 116:
-    case 117:
-    case 40007:
-    case 40009:
+    // The Choose Section dialog, the search and the clipboard export are
+    // taken as handled.
+    case CommandIndexKey:
+    case CommandIndex:
+    case CommandSearch:
+    case CommandSearchAgain:
+    case CommandCopy:
+    case CommandAppend:
       return 0;
     default:
       return 1;
@@ -114,7 +116,7 @@ int GoToLesson(Window* window, uint32_t target) {
   if (laid == LayoutRefused || laid == LayoutNoMemory) MemFree(document);
   App.TopPane->FirstVisible = 0;
   if (target != KeepCurrentLesson) LoadBottomLesson(window);
-  PaintPanes(window, 511);
+  PaintPanes(window, PaintAll);
   RefreshBookmarkCheck();
   return 0;
 }
@@ -167,7 +169,7 @@ void HandleKeyDown(Window* window, uint32_t key) {
   int amount = 0;
   switch (key) {
     case KeyEnter:
-      if (App.SearchString[0]) RunCommand(window, 117);  // Search Again
+      if (App.SearchString[0]) RunCommand(window, CommandSearchAgain);
       return;
     case KeyLeft:
       PreviousArticle(window);

@@ -4,7 +4,8 @@
 #include "platform/menus.h"
 #include "settings/bookmarks.h"
 #include "settings/settings_store.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
 #include "shell/commands.h"
 #include "shell/pane_layout.h"
 #include "textpane/text_pane.h"
@@ -13,7 +14,8 @@ namespace {
 
 // The toolbar: images of bitmap 114 in order, and the commands they send.
 const BarButton ToolbarButtons[] = {
-    {0, 110}, {1, 119}, {2, 109}, {3, 40006}, {4, 116}, {5, 117},
+    {0, CommandPreviousArticle}, {1, CommandIndex}, {2, CommandNextArticle},
+    {3, CommandFont}, {4, CommandSearch}, {5, CommandSearchAgain},
 };
 
 // The bar's tooltip list: an unused first entry, then one per toolbar button.
@@ -47,11 +49,11 @@ bool IsCloseByPosition(uint32_t flags) {
 }  // namespace
 
 Menu* MainMenu() {
-  return App.MenuBarOnBottom ? BarButtonMenu(App.MenuBarWindow, GoButton) : CommandBarMenu(App.MenuBarWindow);
+  return App.MenuBarOnBottom ? BarButtonMenu(App.MenuBarWindow, CommandGoMenu) : CommandBarMenu(App.MenuBarWindow);
 }
 
 Menu* BottomSectionMenu() {
-  return App.MenuBarOnBottom ? BarButtonMenu(App.MenuBarWindow, MarginelButton)
+  return App.MenuBarOnBottom ? BarButtonMenu(App.MenuBarWindow, CommandMarginelMenu)
                              : CommandBarMenu(App.MenuBarWindow);
 }
 
@@ -84,15 +86,15 @@ int SetMenuCheck(Menu* menu, uint16_t item, int mode, int wanted) {
 }
 
 void RefreshBookmarkCheck() {
-  SetMenuCheck(MainMenu(), 123, MenuCheckSet, IsBookmarked());
+  SetMenuCheck(MainMenu(), CommandBookmark, MenuCheckSet, IsBookmarked());
 }
 
 void UpdateReverseItem(int mode) {
   if (mode == ReverseShow) {
-    SetMenuCheck(MainMenu(), 122, MenuCheckSet, (App.Flags & FlagReverse) != 0);
+    SetMenuCheck(MainMenu(), CommandReverse, MenuCheckSet, (App.Flags & FlagReverse) != 0);
     return;
   }
-  if (SetMenuCheck(MainMenu(), 122, MenuCheckToggle, 0)) {
+  if (SetMenuCheck(MainMenu(), CommandReverse, MenuCheckToggle, 0)) {
     App.Flags |= FlagReverse;
   } else {
     App.Flags &= ~static_cast<uint32_t>(FlagReverse);
@@ -120,7 +122,7 @@ intptr_t MainWindowHandler(const Message* message) {
       HandleActivate(message);
       return 0;
     case MsgPaint:
-      PaintWindow(nullptr, window, 511);
+      PaintWindow(nullptr, window, PaintAll);
       return 0;
     case MsgSettingChange:
       ShellSettingChange(window, message);
@@ -129,7 +131,7 @@ intptr_t MainWindowHandler(const Message* message) {
       if (IsCloseByPosition(message->Word)) DestroyWindow(window);
       return 0;
     case MsgHelp:
-      RunCommand(window, 40004);  // the About box
+      RunCommand(window, CommandAbout);
       return 0;
     case MsgKeyDown:
       HandleKeyDown(window, message->Word);

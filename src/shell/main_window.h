@@ -7,10 +7,6 @@
 #include "platform/handles.h"
 #include "platform/windows.h"
 
-// Ids of the menu-bar buttons that open the two drop-down menus.
-constexpr uint16_t GoButton = 40001;
-constexpr uint16_t MarginelButton = 40003;
-
 // How SetMenuCheck changes a check mark.
 enum MenuCheckMode : int {
   MenuCheckSet = 0,     // the check becomes wanted

@@ -7,7 +7,8 @@
 #include "platform/message_box.h"
 #include "platform/scroll_bar.h"
 #include "platform/windows.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "textpane/layout.h"
@@ -45,7 +46,8 @@ int BottomSectionHeight(int h) {
 void CreateBottomSection(Window* window, Surface* surface, const Rect* area) {
   App.BottomRect.Left = area->Left;
   App.BottomRect.Right = area->Right;
-  SetMenuRadio(BottomSectionMenu(), 401, 434, static_cast<uint16_t>(400 + App.BottomSection));
+  SetMenuRadio(BottomSectionMenu(), CommandSectionNone, CommandSectionThreeQuarters,
+               static_cast<uint16_t>(SectionCommandBase + App.BottomSection));
   App.BottomPane = CreateTextPane(surface, &App.BottomRect, &App.font, 100);
   if (!App.BottomPane) return;
   App.BottomScrollBar = CreateScrollBar(window, App.BottomRect.Right, App.BottomRect.Top);

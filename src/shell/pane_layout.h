@@ -11,6 +11,10 @@ enum PaintFlags : uint32_t {
   PaintTop = 0x1,      // the top pane
   PaintBottom = 0x2,   // the bottom section
   EraseTop = 0x100,    // the top pane is erased first
+  // The masks callers pass (bits 0x200 and 0xFC have no effect).
+  PaintAllKeepTop = 0xFF,   // both, the top pane not erased
+  PaintAll = 0x1FF,         // both, the top pane erased first
+  PaintEverything = 0x3FF,  // the same as PaintAll
 };
 
 // ResizePanes' marker: lay out again for the last notified client size.

@@ -1,12 +1,15 @@
 #include "shell/program_main.h"
 
 #include "dialogs/font_chooser.h"
+#include "dialogs/prepare_dialog.h"
 #include "platform/drawing.h"
 #include "platform/handheld.h"
 #include "platform/windows.h"
 #include "settings/bookmarks.h"
 #include "settings/settings_store.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "documents/allocator.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "textpane/text_pane.h"
@@ -15,16 +18,8 @@ namespace {
 
 // The class and title by which a second start finds the running copy.
 constexpr char16_t MainClassName[] = u"Darvo";
-constexpr uint16_t IndexCommand = 119;
 constexpr uint16_t ProgramIcon = 101;
 constexpr uint16_t AcceleratorTable = 3;
-
-// Full-screen mode puts a window at the top of the screen, sized by its
-// rectangle's right and bottom edges.
-void MoveToScreenTop(Window* window) {
-  const Rect place = GetWindowRect(window);
-  MoveWindow(window, place.Left, 0, place.Right, place.Bottom, MoveWithoutRedraw);
-}
 
 // A running copy takes over: its index opens when its main window is in
 // front, it comes forward when another program is, and nothing happens while
@@ -33,7 +28,7 @@ bool HandOverToRunningCopy() {
   Window* running = FindTopWindow(MainClassName, MainClassName);
   if (!running) return false;
   Window* front = GetForegroundWindow();
-  if (front == running) SendMessage(running, MsgCommand, IndexCommand, 0);
+  if (front == running) SendMessage(running, MsgCommand, CommandIndex, 0);
   Window* top = front;
   while (top && GetParentWindow(top)) top = GetParentWindow(top);
   if (top != running) BringToForeground(running);
@@ -44,6 +39,7 @@ bool HandOverToRunningCopy() {
 
 int ProgramMain(Instance* instance, const char16_t*, int showMode) {
   ResetAppState();
+  SetOutOfMemoryHook(SaveSettings);
   App.instance = instance;
   App.IgnoreActivate = ReadNumberSetting(GlobalKey, u"IgnoreActivate", 0);
   App.FullScreen = ReadNumberSetting(GlobalKey, u"FullScreen", 0);
@@ -120,9 +116,4 @@ void SetCurrentLesson(uint16_t lesson) {
   if (App.Lesson != 0) return;
   App.Lesson = 1;
   App.LastPosition = 0;
-}
-
-void PrepareDialog(Window* dialog, unsigned shellFlags) {
-  ShellInitDialog(dialog, App.FullScreen ? shellFlags : shellFlags | DialogDoneButton);
-  if (App.FullScreen) MoveToScreenTop(dialog);
 }

@@ -19,7 +19,3 @@ bool RegisterMainClass(Instance* instance, const char16_t* className);
 // Makes lesson current (LastPosition 0 when it changes); 0 keeps the current
 // lesson, or makes lesson 1 current when there is none. Loads and paints nothing.
 void SetCurrentLesson(uint16_t lesson);
-
-// Sets a dialog up for the shell with shellFlags (ShellDialogFlag) and, in
-// full-screen mode, moves it to the top of the screen.
-void PrepareDialog(Window* dialog, unsigned shellFlags);

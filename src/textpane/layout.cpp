@@ -18,6 +18,7 @@ struct LayoutRun {
   uint16_t blanks;  // blank lines after paragraphs
   int32_t lineHeight;
   int32_t maxCharWidth;
+  int32_t letterBase;     // the screen's letter base: text is measured as it is drawn
   uint8_t selectedStyle;  // the style whose font is selected
   Font* kept;             // the font the layout found selected
 };
@@ -119,21 +120,21 @@ bool LayoutText(LayoutRun* run, const uint8_t* record, uint16_t textOffset,
     }
     int32_t width = available;
     int32_t fit = count;
-    MeasureLetters(pane->Surface, walked + start, &width, &fit);
+    MeasureLetters(pane->Surface, walked + start, run->letterBase, &width, &fit);
     if (fit < count && walked[start + fit] != ' ') {
       // The break falls inside a word: back up to a space or after a hyphen.
       int32_t m = fit - 1;
       while (m >= 1 && walked[start + m] != ' ' && walked[start + m] != '-') --m;
       if (m >= 1) {
         fit = walked[start + m] == ' ' ? m : m + 1;
-        MeasureLetters(pane->Surface, walked + start, &width, &fit);
+        MeasureLetters(pane->Surface, walked + start, run->letterBase, &width, &fit);
       }
     }
     if (fit == 0 && count > 0) {
       // Not even one character fits: take one anyway so the layout moves on.
       fit = 1;
       width = 0x7FFF;
-      MeasureLetters(pane->Surface, walked + start, &width, &fit);
+      MeasureLetters(pane->Surface, walked + start, run->letterBase, &width, &fit);
       if (fit == 0) fit = 1;
     }
 
@@ -206,6 +207,7 @@ int LayoutDocument(TextPane* pane, uint8_t* document, int mode) {
 
   LayoutRun run{};
   run.pane = pane;
+  run.letterBase = ScreenLetters().Base;
   SelectFont(&run, 1);
   run.selectedStyle = 1;
 

@@ -1,12 +1,13 @@
 #include "textpane/letter_drawing.h"
 
-#include "documents/letter_code.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
-void MeasureLetters(Surface* surface, const uint8_t* text, int32_t* maxWidth, int32_t* count) {
+LetterShape ScreenLetters() {
+  return {App.font.LetterBase, (App.Flags & FlagReverse) != 0};
+}
+
+void MeasureLetters(Surface* surface, const uint8_t* text, int32_t base, int32_t* maxWidth, int32_t* count) {
   // Widths belong to the text in stored order: mirroring applies only to drawing.
-  const uint32_t saved = App.Flags;
-  App.Flags &= ~FlagReverse;
   const int32_t wanted = *count > 0 ? *count : 0;
   // Without mirroring each byte converts on its own, so a prefix measures the
   // same as the whole; converting a growing prefix keeps a long paragraph from
@@ -16,7 +17,7 @@ void MeasureLetters(Surface* surface, const uint8_t* text, int32_t* maxWidth, in
   int32_t length = 0;
   const char16_t* units = nullptr;
   while (true) {
-    units = MakeDisplayText(text, static_cast<size_t>(prefix), &SharedDisplayBuffer);
+    units = MakeDisplayText(text, static_cast<size_t>(prefix), {base, false}, &SharedDisplayBuffer);
     if (!units) break;
     // A zero byte inside the count ends the text early.
     length = 0;
@@ -25,7 +26,6 @@ void MeasureLetters(Surface* surface, const uint8_t* text, int32_t* maxWidth, in
     if (fit < length || length < prefix || prefix == wanted) break;
     prefix = prefix > wanted / 2 ? wanted : prefix * 2;
   }
-  App.Flags = saved;
   if (!units) {
     *count = 0;
     *maxWidth = 0;
@@ -35,10 +35,10 @@ void MeasureLetters(Surface* surface, const uint8_t* text, int32_t* maxWidth, in
   *maxWidth = fit > 0 ? MeasureRun(surface, units, fit).Width : 0;
 }
 
-void DrawLetters(Surface* surface, const uint8_t* text, int32_t count, int32_t x, int32_t y, int32_t w,
-                 int32_t h) {
+void DrawLetters(Surface* surface, const uint8_t* text, int32_t count, LetterShape shape, int32_t x, int32_t y,
+                 int32_t w, int32_t h) {
   if (count <= 0) return;
-  const char16_t* units = MakeDisplayText(text, static_cast<size_t>(count), &SharedDisplayBuffer);
+  const char16_t* units = MakeDisplayText(text, static_cast<size_t>(count), shape, &SharedDisplayBuffer);
   if (!units) return;
   // A zero byte inside the count ends the text early.
   int32_t n = 0;
@@ -47,12 +47,12 @@ void DrawLetters(Surface* surface, const uint8_t* text, int32_t count, int32_t x
   DrawLineInBox(surface, units, n, &box);
 }
 
-void DrawLettersColoured(Surface* surface, const uint8_t* text, int32_t count, int32_t x, int32_t y,
-                         int32_t w, int32_t h, Colour textColour, Colour backColour) {
+void DrawLettersColoured(Surface* surface, const uint8_t* text, int32_t count, LetterShape shape, int32_t x,
+                         int32_t y, int32_t w, int32_t h, Colour textColour, Colour backColour) {
   const BackgroundMode mode = SetBackgroundMode(surface, BackgroundOpaque);
   const Colour back = SetBackColour(surface, backColour);
   const Colour fore = SetTextColour(surface, textColour);
-  DrawLetters(surface, text, count, x, y, w, h);
+  DrawLetters(surface, text, count, shape, x, y, w, h);
   SetBackColour(surface, back);
   SetTextColour(surface, fore);
   SetBackgroundMode(surface, mode);

@@ -4,7 +4,7 @@
 
 #include "documents/letter_code.h"
 #include "platform/drawing.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "textpane/letter_drawing.h"
 #include "documents/record_format.h"
 
@@ -41,22 +41,47 @@ uint8_t StartStyle(const LineRecord* line) {
 
 size_t TextLength(const uint8_t* text) { return std::strlen(reinterpret_cast<const char*>(text)); }
 
-// The hanging word of a reversed paragraph's first line: in stored order it
-// follows the line's run, after the spaces between them. (The run always ends
-// at such a space, except when the word is the whole paragraph and the run is
-// empty: then the word starts right there and must not be skipped.)
-const uint8_t* ReversedHangingWord(const uint8_t* document, const LineRecord& line) {
-  const uint8_t* p = document + line.TextOffset + line.Length;
-  while (*p == ' ') ++p;
-  return p;
+// The hanging word of a paragraph's first line and where it goes. A reversed
+// paragraph stores it after the line's run, past the spaces between them (the
+// run always ends at such a space, except when the word is the whole paragraph
+// and the run is empty: then the word starts right there and must not be
+// skipped); it is drawn right of the run. Any other paragraph stores it first,
+// drawn left of the run, whose text then starts after the word's spaces.
+struct HangingWord {
+  const uint8_t* word;
+  int32_t length;  // letters of the whole word
+  int32_t fit;     // of them, those that fit in HangWidth
+  int32_t x;       // the drawn word's left edge
+  int32_t width;   // and its width
+  const uint8_t* run;  // the line's own text
+};
+
+HangingWord FindHangingWord(Surface* surface, const uint8_t* document, const LineRecord& line) {
+  HangingWord h{};
+  h.width = line.HangWidth;
+  const uint8_t* text = document + line.TextOffset;
+  if (line.Style & StyleReversed) {
+    h.word = text + line.Length;
+    while (*h.word == ' ') ++h.word;
+    h.length = static_cast<int32_t>(TextLength(h.word));
+    h.run = text;
+  } else {
+    h.word = text;
+    while (text[h.length] && text[h.length] != ' ') ++h.length;
+    int32_t after = h.length;
+    while (text[after] == ' ') ++after;
+    h.run = text + after;
+  }
+  h.fit = h.length;
+  MeasureLetters(surface, h.word, App.font.LetterBase, &h.width, &h.fit);
+  h.x = (line.Style & StyleReversed) ? line.X + line.Width + line.HangWidth - h.width : line.X - line.HangWidth;
+  return h;
 }
 
 // Width of the first count letters of text as measured in stored order.
 TextSize MeasureStored(Surface* surface, const uint8_t* text, int32_t count) {
-  const uint32_t saved = App.Flags;
-  App.Flags &= ~FlagReverse;
-  const char16_t* units = MakeDisplayText(text, static_cast<size_t>(count), &SharedDisplayBuffer);
-  App.Flags = saved;
+  const char16_t* units =
+      MakeDisplayText(text, static_cast<size_t>(count), {App.font.LetterBase, false}, &SharedDisplayBuffer);
   if (!units) return {0, 0};
   int32_t n = 0;
   while (n < count && units[n]) ++n;
@@ -72,6 +97,7 @@ int PaintTextPane(TextPane* pane, int erase) {
   VisibleStart at = FindFirstVisible(pane);
 
   const Colour textColour = ReadTextColour(surface);
+  const LetterShape shape = ScreenLetters();
   uint8_t selected = StartStyle(at.line);
   Font* kept = SelectStyleFont(pane, selected | ApplyColour);
   if (erase) FillWhite(surface, pane->Left, pane->Top, pane->Width, pane->Height);
@@ -92,26 +118,12 @@ int PaintTextPane(TextPane* pane, int erase) {
       }
       selected = line->Style;
       const uint8_t* text = document + line->TextOffset;
-      if (line->HangWidth == 0) {
-        DrawLetters(surface, text, line->Length, line->X, at.y, line->Width, h);
-      } else if (line->Style & StyleReversed) {
-        const uint8_t* word = ReversedHangingWord(document, *line);
-        int32_t w = line->HangWidth;
-        int32_t n = static_cast<int32_t>(TextLength(word));
-        MeasureLetters(surface, word, &w, &n);
-        DrawLetters(surface, word, n, line->X + line->Width + line->HangWidth - w, at.y, w, h);
-        DrawLetters(surface, text, line->Length, line->X, at.y, line->Width, h);
-      } else {
-        int32_t wordLength = 0;
-        while (text[wordLength] && text[wordLength] != ' ') ++wordLength;
-        int32_t w = line->HangWidth;
-        int32_t n = wordLength;
-        MeasureLetters(surface, text, &w, &n);
-        DrawLetters(surface, text, n, line->X - line->HangWidth, at.y, w, h);
-        int32_t after = wordLength;
-        while (text[after] == ' ') ++after;
-        DrawLetters(surface, text + after, line->Length, line->X, at.y, line->Width, h);
+      if (line->HangWidth != 0) {
+        const HangingWord hang = FindHangingWord(surface, document, *line);
+        DrawLetters(surface, hang.word, hang.fit, shape, hang.x, at.y, hang.width, h);
+        text = hang.run;
       }
+      DrawLetters(surface, text, line->Length, shape, line->X, at.y, line->Width, h);
     }
     at.y += h;
     at.room -= h;
@@ -150,24 +162,19 @@ int PaintHighlight(TextPane* pane) {
       }
       selected = line->Style;
       const uint8_t* text = document + line->TextOffset;
-      if (line->HangWidth == 0) {
-        PaintHighlightRun(pane, text, line->Length, line->X, at.y);
-      } else if (line->Style & StyleReversed) {
-        const uint8_t* word = ReversedHangingWord(document, *line);
-        int32_t w = line->HangWidth;
-        int32_t n = static_cast<int32_t>(TextLength(word));
-        MeasureLetters(surface, word, &w, &n);
-        DrawLettersColoured(surface, word, n, line->X + line->Width + line->HangWidth - w, at.y, w, h,
-                            HighlightText, HighlightBack);
-        PaintHighlightRun(pane, text, line->Length, line->X, at.y);
-      } else {
-        int32_t wordLength = 0;
-        while (text[wordLength] && text[wordLength] != ' ') ++wordLength;
-        PaintHighlightRun(pane, text, wordLength, line->X - line->HangWidth, at.y);
-        int32_t after = wordLength;
-        while (text[after] == ' ') ++after;
-        PaintHighlightRun(pane, text + after, line->Length, line->X, at.y);
+      if (line->HangWidth != 0) {
+        // A reversed paragraph's hanging word is highlighted whole; another
+        // paragraph's only over the highlighted range.
+        const HangingWord hang = FindHangingWord(surface, document, *line);
+        if (line->Style & StyleReversed) {
+          DrawLettersColoured(surface, hang.word, hang.fit, ScreenLetters(), hang.x, at.y, hang.width, h,
+                              HighlightText, HighlightBack);
+        } else {
+          PaintHighlightRun(pane, hang.word, hang.length, line->X - line->HangWidth, at.y);
+        }
+        text = hang.run;
       }
+      PaintHighlightRun(pane, text, line->Length, line->X, at.y);
     }
     at.y += h;
     at.room -= h;
@@ -195,7 +202,7 @@ void PaintHighlightRun(TextPane* pane, const uint8_t* run, int32_t length, int32
   if (toEnd < n) n = toEnd;
   if (n <= 0) return;
   const TextSize size = MeasureStored(pane->Surface, run, n);
-  DrawLettersColoured(pane->Surface, run, n, x + shift, y, size.Width, size.Height, HighlightText,
+  DrawLettersColoured(pane->Surface, run, n, ScreenLetters(), x + shift, y, size.Width, size.Height, HighlightText,
                       HighlightBack);
 }
 

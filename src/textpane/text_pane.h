@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/handles.h"
-#include "textpane/font_spec.h"
+#include "core/font_spec.h"
 
 // One screen line of a laid-out document.
 struct LineRecord {

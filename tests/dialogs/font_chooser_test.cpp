@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogs/font_chooser.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "test_support.h"
 
 namespace {

@@ -15,8 +15,8 @@ class LetterCodeTest : public ProgramTest {
   }
 };
 
-std::u16string Convert(const std::vector<uint8_t>& bytes, size_t n) {
-  char16_t* units = MakeDisplayText(bytes.data(), n, nullptr);
+std::u16string Convert(const std::vector<uint8_t>& bytes, size_t n, LetterShape shape) {
+  char16_t* units = MakeDisplayText(bytes.data(), n, shape, nullptr);
   EXPECT_NE(units, nullptr);
   if (!units) return {};
   std::u16string s(units);
@@ -51,36 +51,35 @@ TEST_F(LetterCodeTest, ConversionTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    App.font.LetterBase = c.base;
-    App.Flags = c.reverse ? uint32_t(FlagReverse) : 0u;
-    EXPECT_EQ(Convert(c.bytes, c.n), c.expected);
+    const LetterShape shape{c.base, c.reverse};
+    EXPECT_EQ(Convert(c.bytes, c.n, shape), c.expected);
     // The shared buffer gives the same text.
-    const char16_t* shared = MakeDisplayText(c.bytes.data(), c.n, &SharedDisplayBuffer);
+    const char16_t* shared = MakeDisplayText(c.bytes.data(), c.n, shape, &SharedDisplayBuffer);
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(std::u16string(shared), c.expected);
   }
 }
 
 TEST_F(LetterCodeTest, SharedBufferOnlyGrows) {
-  App.font.LetterBase = 1488;
+  const LetterShape shape{1488, false};
   const std::vector<uint8_t> text(10, 0x61);
   DisplayBuffer buffer = {};
-  char16_t* first = MakeDisplayText(text.data(), 10, &buffer);
+  char16_t* first = MakeDisplayText(text.data(), 10, shape, &buffer);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(buffer.Units, first);
   EXPECT_EQ(buffer.Capacity, 10u);
 
   // Smaller and equal requests reuse the storage without allocating.
   const long allocations = FakeMemory.Allocations;
-  EXPECT_EQ(MakeDisplayText(text.data(), 4, &buffer), first);
+  EXPECT_EQ(MakeDisplayText(text.data(), 4, shape, &buffer), first);
   EXPECT_EQ(std::u16string(first), u"\u05D0\u05D0\u05D0\u05D0");
-  EXPECT_EQ(MakeDisplayText(text.data(), 10, &buffer), first);
+  EXPECT_EQ(MakeDisplayText(text.data(), 10, shape, &buffer), first);
   EXPECT_EQ(FakeMemory.Allocations, allocations);
   EXPECT_EQ(buffer.Capacity, 10u);
 
   // A larger one replaces it.
   const std::vector<uint8_t> longer(25, 0x62);
-  char16_t* grown = MakeDisplayText(longer.data(), 25, &buffer);
+  char16_t* grown = MakeDisplayText(longer.data(), 25, shape, &buffer);
   ASSERT_NE(grown, nullptr);
   EXPECT_EQ(buffer.Units, grown);
   EXPECT_EQ(buffer.Capacity, 25u);
@@ -91,12 +90,12 @@ TEST_F(LetterCodeTest, SharedBufferOnlyGrows) {
 }
 
 TEST_F(LetterCodeTest, NoMemory) {
-  App.font.LetterBase = 1488;
+  const LetterShape shape{1488, false};
   const uint8_t text[] = {0x61, 0x62};
   DisplayBuffer buffer = {};
   FakeMemory.FailAfter = 0;
-  EXPECT_EQ(MakeDisplayText(text, 2, nullptr), nullptr);
-  EXPECT_EQ(MakeDisplayText(text, 2, &buffer), nullptr);
+  EXPECT_EQ(MakeDisplayText(text, 2, shape, nullptr), nullptr);
+  EXPECT_EQ(MakeDisplayText(text, 2, shape, &buffer), nullptr);
   EXPECT_EQ(buffer.Units, nullptr) << "a failed growth leaves the buffer as it was";
 
   // Without a work copy, MirrorReverse leaves the units alone and says so.
@@ -106,8 +105,7 @@ TEST_F(LetterCodeTest, NoMemory) {
 
   // Conversion still succeeds when only the mirroring's work copy is missing.
   FakeMemory.FailAfter = 1;
-  App.Flags = FlagReverse;
-  char16_t* converted = MakeDisplayText(text, 2, nullptr);
+  char16_t* converted = MakeDisplayText(text, 2, {1488, true}, nullptr);
   ASSERT_NE(converted, nullptr);
   EXPECT_EQ(std::u16string(converted), u"\u05D0\u05D1");
   MemFree(converted);

@@ -20,7 +20,7 @@
 #include "platform/memory.h"
 #include "platform/qt/image_surface.h"
 #include "qt_app.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "textpane/layout.h"
 #include "textpane/paint.h"
 #include "textpane/text_pane.h"

@@ -8,7 +8,7 @@
 
 #include "fake/fake_registry.h"
 #include "settings/settings_store.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/program_main.h"
 #include "test_support.h"
 #include "textpane/text_pane.h"

@@ -1,5 +1,6 @@
 // Start-up: global options, the second start, the task bar in full-screen
 // mode, the bar's place, and the small services SetCurrentLesson and PrepareDialog.
+#include "dialogs/prepare_dialog.h"
 #include "fake/fake.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"

@@ -29,7 +29,7 @@
 #include "platform/sqlite/registry_store.h"
 #include "settings/bookmarks.h"
 #include "settings/settings_store.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "stored_bytes.h"
 #include "textpane/text_pane.h"
 

@@ -296,7 +296,7 @@ TEST_F(LayoutTest, OutOfMemory) {
   ASSERT_EQ(LayoutDocument(pane, DocBuilder().Add(0x01, 0, "ab").Build(), FreePrevious), 0);
   uint8_t* big = DocBuilder().Add(0x01, 0, many).Build();
   int32_t width = 10000, count = 600;
-  MeasureLetters(surface, big + 2, &width, &count);
+  MeasureLetters(surface, big + 2, App.font.LetterBase, &width, &count);
 
   // A new document that needs a bigger table: the old one is gone, the new one not taken.
   FakeMemory.FailAfter = 0;

@@ -10,7 +10,7 @@
 #include "documents/letter_code.h"
 #include "fake/fake.h"
 #include "platform/memory.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "test_support.h"
 #include "textpane/layout.h"
 #include "textpane/paint.h"

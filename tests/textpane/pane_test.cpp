@@ -306,12 +306,12 @@ TEST_F(LetterDrawingTest, MeasuringIgnoresMirroringDrawingApplies) {
   FakeDrawing.Widths[u')'] = 2;
   const uint8_t text[] = {'a', 'b', '(', 0};
   int32_t width = 8, count = 3;
-  MeasureLetters(surface, text, &width, &count);
+  MeasureLetters(surface, text, 1488, &width, &count);
   EXPECT_EQ(count, 1);  // in stored order 'a' fits, 'b' does not; mirrored ')' 'b' would
   EXPECT_EQ(width, 6);
   EXPECT_EQ(App.Flags, FlagReverse);
 
-  DrawLetters(surface, text, 3, 1, 2, 30, 16);
+  DrawLetters(surface, text, 3, ScreenLetters(), 1, 2, 30, 16);
   auto drawn = FakeCallsOf(FakeDrawLineInBox);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].Text, (std::u16string{u')', 0x05D1, 0x05D0}));
@@ -325,7 +325,7 @@ TEST_F(LetterDrawingTest, MeasuringIgnoresMirroringDrawingApplies) {
   longText.push_back(0);
   width = 6 * 600 + 5;
   count = 700;
-  MeasureLetters(surface, longText.data(), &width, &count);
+  MeasureLetters(surface, longText.data(), 1488, &width, &count);
   EXPECT_EQ(count, 600);
   EXPECT_EQ(width, 3600);
 
@@ -333,7 +333,7 @@ TEST_F(LetterDrawingTest, MeasuringIgnoresMirroringDrawingApplies) {
   width = 100;
   count = 3;
   const uint8_t shortText[] = {'a', 0, 'b', 0};
-  MeasureLetters(surface, shortText, &width, &count);
+  MeasureLetters(surface, shortText, 1488, &width, &count);
   EXPECT_EQ(count, 1);
 }
 
@@ -342,7 +342,7 @@ TEST_F(LetterDrawingTest, ColouredDrawingRestoresTheSurface) {
   SetBackColour(surface, 0x111111);
   SetTextColour(surface, 0x222222);
   const uint8_t text[] = {'a', 'b', 0};
-  DrawLettersColoured(surface, text, 2, 0, 0, 12, 16, 0xFF0000, 0x00FFFF);
+  DrawLettersColoured(surface, text, 2, ScreenLetters(), 0, 0, 12, 16, 0xFF0000, 0x00FFFF);
   auto drawn = FakeCallsOf(FakeDrawLineInBox);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].Mode, BackgroundOpaque);

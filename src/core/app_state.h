@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/handles.h"
-#include "textpane/font_spec.h"
+#include "core/font_spec.h"
 
 struct TextPane;
 
