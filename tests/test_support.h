@@ -5,16 +5,17 @@
 
 #include "fake/fake.h"
 #include "core/app_state.h"
+#include "shell/program_main.h"
 
 // Every test starts from a fresh program and a fresh fake platform.
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAppState();
+    ResetProgram();
     FakeReset();
   }
   void TearDown() override {
-    ResetAppState();
+    ResetProgram();
     FakeReset();
   }
 };

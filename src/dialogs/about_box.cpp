@@ -7,6 +7,10 @@
 
 AboutBoxState AboutBox;
 
+void ResetAboutBox() {
+  AboutBox = {};
+}
+
 namespace {
 
 constexpr uint16_t AboutTemplate = 103;

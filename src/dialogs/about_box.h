@@ -18,6 +18,9 @@ struct AboutBoxState {
 };
 extern AboutBoxState AboutBox;
 
+// Clears the About box's state, as at program start.
+void ResetAboutBox();
+
 // Runs the About box modally over owner; its result is not used.
 void RunAboutBox(Window* owner);
 intptr_t AboutBoxHandler(const Message* message);

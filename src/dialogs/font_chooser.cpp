@@ -10,6 +10,10 @@
 
 FontChooserState FontChooser;
 
+void ResetFontChooser() {
+  FontChooser = {};
+}
+
 const int32_t FontSizeTable[15] = {10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 52, 72, 0};
 
 namespace {

@@ -37,6 +37,9 @@ struct FontChooserState {
 };
 extern FontChooserState FontChooser;
 
+// Clears the chooser's state, as at program start.
+void ResetFontChooser();
+
 // Controls of dialog 105.
 enum : uint16_t {
   FaceList = 1001,

@@ -30,3 +30,7 @@ constexpr uint32_t DocumentTailZeros = 6;
 // box, when the stream does not fill the output exactly or would read outside
 // its input or the output written so far.
 uint8_t* DecodeStream(StreamDescriptor* stream, int* status);
+
+// Shows the "UnCompress() buffer error!" box and sets *status (when not
+// nullptr) to 5; returns nullptr, the document a broken stream gives.
+uint8_t* ReportBufferError(int* status);

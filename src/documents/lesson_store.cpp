@@ -1,7 +1,6 @@
 #include "documents/lesson_store.h"
 
 #include "documents/decoder.h"
-#include "platform/message_box.h"
 #include "platform/resources.h"
 #include "resources/resources.h"
 
@@ -35,9 +34,7 @@ uint8_t* DecodeLessonResource(const uint8_t* bytes, uint32_t size, int* status) 
       SetStatus(status, StatusNothingToDecode);
       return nullptr;
     }
-    ShowMessageBox(nullptr, u"UnCompress() buffer error!", nullptr, BoxButtonsOk);
-    SetStatus(status, StatusBufferError);
-    return nullptr;
+    return ReportBufferError(status);
   }
   return DecodeStream(&stream, status);
 }

@@ -3,7 +3,6 @@
 #include "dialogs/about_box.h"
 #include "dialogs/font_chooser.h"
 #include "documents/lesson_store.h"
-#include "platform/memory.h"
 #include "platform/menus.h"
 #include "settings/bookmarks.h"
 #include "core/app_state.h"
@@ -112,8 +111,7 @@ int GoToLesson(Window* window, uint32_t target) {
     App.Lesson = remembered;
     return 1;
   }
-  const int laid = LayoutDocument(App.TopPane, document, FreePrevious);
-  if (laid == LayoutRefused || laid == LayoutNoMemory) MemFree(document);
+  GiveDocument(App.TopPane, document, FreePrevious);
   App.TopPane->FirstVisible = 0;
   if (target != KeepCurrentLesson) LoadBottomLesson(window);
   PaintPanes(window, PaintAll);

@@ -2,7 +2,6 @@
 
 #include "documents/lesson_store.h"
 #include "platform/drawing.h"
-#include "platform/memory.h"
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "platform/scroll_bar.h"
@@ -29,12 +28,6 @@ bool IsBottomSectionCode(int code) {
 
 int ReportMissingLesson(Window* window) {
   return ShowMessageBox(window, u"Resource not found", u"Error", BoxButtonsOk | BoxIconExclamation);
-}
-
-// Hands a loaded document to a pane; a document the layout refused is still ours to free.
-static void GiveDocument(TextPane* pane, uint8_t* document, int mode) {
-  const int status = LayoutDocument(pane, document, mode);
-  if (status == LayoutRefused || status == LayoutNoMemory || status == -1) MemFree(document);
 }
 
 int BottomSectionHeight(int h) {

@@ -1,5 +1,6 @@
 #include "shell/program_main.h"
 
+#include "dialogs/about_box.h"
 #include "dialogs/font_chooser.h"
 #include "dialogs/prepare_dialog.h"
 #include "platform/drawing.h"
@@ -10,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "documents/allocator.h"
+#include "documents/letter_code.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "textpane/text_pane.h"
@@ -37,8 +39,15 @@ bool HandOverToRunningCopy() {
 
 }  // namespace
 
-int ProgramMain(Instance* instance, const char16_t*, int showMode) {
+void ResetProgram() {
   ResetAppState();
+  FreeDisplayBuffer(&SharedDisplayBuffer);
+  ResetFontChooser();
+  ResetAboutBox();
+}
+
+int ProgramMain(Instance* instance, const char16_t*, int showMode) {
+  ResetProgram();
   SetOutOfMemoryHook(SaveSettings);
   App.instance = instance;
   App.IgnoreActivate = ReadNumberSetting(GlobalKey, u"IgnoreActivate", 0);

@@ -9,6 +9,10 @@
 // settings, creates the main window and runs the message loop. Returns the exit code.
 int ProgramMain(Instance* instance, const char16_t* commandLine, int showMode);
 
+// Clears AppState and the state every part of the program keeps of its own
+// (display buffer, dialogs), as at program start. Tests start from here.
+void ResetProgram();
+
 // Creates and shows the main window, or signals a running copy and returns
 // nullptr (this copy must not go on) — also when the window cannot be made.
 Window* StartInstance(int showMode);

@@ -266,6 +266,12 @@ int LayoutDocument(TextPane* pane, uint8_t* document, int mode) {
   return 0;
 }
 
+int GiveDocument(TextPane* pane, uint8_t* document, int mode) {
+  const int status = LayoutDocument(pane, document, mode);
+  if (status == LayoutRefused || status == LayoutNoMemory || status == -1) MemFree(document);
+  return status;
+}
+
 int GrowLineTable(TextPane* pane, uint16_t index) {
   LineRecord* grown = nullptr;
   if (pane->Capacity <= 0xFFFF - TableBlock) {

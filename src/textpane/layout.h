@@ -24,6 +24,10 @@ constexpr int LayoutNoMemory = 0xFFFE;   // the document stays the caller's
 // surface with the font it found.
 int LayoutDocument(TextPane* pane, uint8_t* document, int mode);
 
+// LayoutDocument for a document the caller hands over for good: one the pane
+// did not take (refused, no memory, no pane) is freed. Returns the layout's status.
+int GiveDocument(TextPane* pane, uint8_t* document, int mode);
+
 // Makes room for 128 more lines. Returns 0, or -2 when memory cannot be had
 // (the entry at index then becomes the terminator).
 int GrowLineTable(TextPane* pane, uint16_t index);
