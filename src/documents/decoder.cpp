@@ -119,10 +119,14 @@ uint8_t* DecodeStream(StreamDescriptor* stream, int* status) {
 
   if (broken || out != outEnd) {
     MemFree(start);
-    ShowMessageBox(nullptr, u"UnCompress() buffer error!", nullptr, BoxButtonsOk);
-    SetStatus(status, StatusBufferError);
-    return nullptr;
+    return ReportBufferError(status);
   }
   std::memset(outEnd, 0, 2 + DocumentTailZeros);
   return start;
+}
+
+uint8_t* ReportBufferError(int* status) {
+  ShowMessageBox(nullptr, u"UnCompress() buffer error!", nullptr, BoxButtonsOk);
+  SetStatus(status, StatusBufferError);
+  return nullptr;
 }
