@@ -3,6 +3,7 @@
 void FakeReset() {
   FakeResetWindows();  // before the drawing fake: it frees the windows' surfaces
   FakeResetDialogs();
+  FakeResetClipboard();
   FakeResetDrawing();
   FakeResetMemory();
   FakeResetMessageBox();
