@@ -3,6 +3,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/font_chooser.h"
 #include "documents/lesson_store.h"
+#include "export/clipboard_export.h"
 #include "platform/menus.h"
 #include "settings/bookmarks.h"
 #include "core/app_state.h"
@@ -88,14 +89,17 @@ int RunCommand(Window* window, uint16_t id) {
         PaintPanes(window, PaintBottom);
       }
       return 0;
-    // The Choose Section dialog, the search and the clipboard export are
-    // taken as handled.
+    case CommandCopy:
+      ExportToClipboard(KeyPane(), ClipboardReplace);
+      return 0;
+    case CommandAppend:
+      ExportToClipboard(KeyPane(), ClipboardAppend);
+      return 0;
+    // The Choose Section dialog and the search are taken as handled.
     case CommandIndexKey:
     case CommandIndex:
     case CommandSearch:
     case CommandSearchAgain:
-    case CommandCopy:
-    case CommandAppend:
       return 0;
     default:
       return 1;
