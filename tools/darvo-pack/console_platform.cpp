@@ -3,11 +3,16 @@
 //   [X] message boxes: text (and caption) printed to stderr, answered OK
 //   [X] raw resources from a loaded bundle
 //   [X] end the process
+//   [X] a clipboard of its own in memory (export writes what Copy put there)
 #include "console_platform.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+
+#include "platform/clipboard.h"
 
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -77,4 +82,57 @@ uint32_t ResourceSize(const Resource* resource) {
 const void* ResourceBytes(const Resource* resource) {
   if (!resource) return nullptr;
   return resource->Bytes.empty() ? static_cast<const void*>(resource) : resource->Bytes.data();
+}
+
+namespace {
+
+constexpr uint32_t FirstRegistered = 0xC000;
+std::map<uint32_t, std::vector<uint8_t>> ClipboardContent;
+std::vector<std::u16string> ClipboardFormats;
+bool ClipboardOpen = false;
+
+}  // namespace
+
+bool OpenClipboard(Window*) {
+  if (ClipboardOpen) return false;
+  ClipboardOpen = true;
+  return true;
+}
+
+bool EmptyClipboard() {
+  if (!ClipboardOpen) return false;
+  ClipboardContent.clear();
+  return true;
+}
+
+void CloseClipboard() {
+  ClipboardOpen = false;
+}
+
+const void* ClipboardData(uint32_t format, size_t* size) {
+  *size = 0;
+  const auto it = ClipboardOpen ? ClipboardContent.find(format) : ClipboardContent.end();
+  if (it == ClipboardContent.end()) return nullptr;
+  *size = it->second.size();
+  return it->second.data();
+}
+
+bool SetClipboardBlock(uint32_t format, void* block, size_t size) {
+  const bool known = format == ClipboardUnicodeText ||
+                     (format >= FirstRegistered && format - FirstRegistered < ClipboardFormats.size());
+  if (ClipboardOpen && known) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(block);
+    ClipboardContent[format].assign(bytes, bytes + size);
+  }
+  MemFree(block);
+  return ClipboardOpen && known;
+}
+
+uint32_t RegisterClipboardFormat(const char16_t* name) {
+  const std::u16string wanted(name);
+  for (size_t i = 0; i < ClipboardFormats.size(); ++i) {
+    if (ClipboardFormats[i] == wanted) return FirstRegistered + uint32_t(i);
+  }
+  ClipboardFormats.push_back(wanted);
+  return FirstRegistered + uint32_t(ClipboardFormats.size() - 1);
 }

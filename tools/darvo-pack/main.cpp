@@ -12,7 +12,10 @@
 
 #include "bundle.h"
 #include "console_platform.h"
+#include "core/app_state.h"
 #include "documents/lesson_store.h"
+#include "export/clipboard_export.h"
+#include "platform/clipboard.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
 #include "volume_source.h"
@@ -36,6 +39,11 @@ const char kHelp[] =
     "                                     without the appended zero byte\n"
     "  darvo-pack decode FILE             decode one resource in the stored layout (header,\n"
     "                                     stream, four zero bytes) to stdout the same way\n"
+    "  darvo-pack export BUNDLE LESSON text|rtf [BASE]\n"
+    "                                     write to stdout what Copy puts on the clipboard for\n"
+    "                                     LESSON (1..346) with the letter base BASE and Reverse\n"
+    "                                     off: the text as UTF-8 (text; BASE defaults to 97) or\n"
+    "                                     the RTF (rtf; BASE above 256, default 1488)\n"
     "  darvo-pack --help                  this text\n"
     "\n"
     "exit status:\n"
@@ -189,6 +197,84 @@ int Dump(const std::string& bundlePath, const std::string& lessonText) {
   return std::fflush(stdout) == 0 ? 0 : Fail(ExitCannotWrite, "cannot write to stdout");
 }
 
+// UTF-16 as UTF-8, as the desktop clipboard hands text on (a lone surrogate becomes U+FFFD).
+std::string Utf8(const char16_t* units, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | c >> 6);
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | c >> 12);
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | c >> 18);
+      out += char(0x80 | (c >> 12 & 0x3F));
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Copy of one lesson onto the tool's own clipboard, then what it holds in the
+// asked format to stdout.
+int Export(const std::vector<std::string>& args) {
+  const std::string& bundlePath = args[1];
+  const std::string& lessonText = args[2];
+  const std::string& kind = args[3];
+  if (kind != "text" && kind != "rtf") return Fail(ExitUsage, "the export is text or rtf");
+  char* end = nullptr;
+  errno = 0;
+  const long lesson = std::strtol(lessonText.c_str(), &end, 10);
+  if (lessonText.empty() || *end || errno || lesson < 1 || lesson > kLessonCount) {
+    return Fail(ExitUsage, "LESSON must be a lesson number (1..346)");
+  }
+  long base = kind == "rtf" ? 1488 : 97;
+  if (args.size() == 5) {
+    errno = 0;
+    base = std::strtol(args[4].c_str(), &end, 10);
+    if (args[4].empty() || *end || errno || base < 1 || base > 0xFFFF) {
+      return Fail(ExitUsage, "BASE must be a letter base (97, 224 or 1488)");
+    }
+  }
+  if (kind == "rtf" && base <= 256) return Fail(ExitUsage, "RTF is made with a letter base above 256 (1488)");
+  std::string message;
+  if (!LoadBundle(bundlePath, &message)) return Fail(ExitNoInput, message);
+  int status = 0;
+  uint8_t* doc = LoadLesson(int(lesson), &status);
+  if (!doc) {
+    return Fail(status, "lesson " + lessonText + ": " + StatusText(status) + " (status " + std::to_string(status) + ")");
+  }
+  App.font.LetterBase = int32_t(base);
+  App.Flags = 0;
+  ExportDocumentToClipboard(doc, ClipboardReplace);
+  MemFree(doc);
+  const uint32_t format = kind == "rtf" ? RegisterClipboardFormat(u"Rich Text Format") : ClipboardUnicodeText;
+  size_t size = 0;
+  uint8_t* data = ReadClipboardCopy(format, &size);
+  if (!data) return Fail(ExitBadSource, "lesson " + lessonText + ": nothing to export");
+  if (kind == "rtf") {
+    std::fwrite(data, 1, size, stdout);
+  } else {
+    std::vector<char16_t> units(size / 2);
+    std::memcpy(units.data(), data, size);
+    const std::string text = Utf8(units.data(), units.size());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  MemFree(data);
+  return std::fflush(stdout) == 0 ? 0 : Fail(ExitCannotWrite, "cannot write to stdout");
+}
+
 int DecodeFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadBinary(path, &bytes)) return Fail(ExitNoInput, "cannot read " + path);
@@ -209,6 +295,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "unpack") return Unpack(args[1], args[2]);
   if (args.size() == 3 && args[0] == "dump") return Dump(args[1], args[2]);
   if (args.size() == 2 && args[0] == "decode") return DecodeFile(args[1]);
+  if ((args.size() == 4 || args.size() == 5) && args[0] == "export") return Export(args);
   std::fputs(kHelp, stderr);
   return ExitUsage;
 }
