@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_lesson_store
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_lesson_store fuzz_export
 
 # Seeds: every resource of the sample volume, so the fuzzer starts from real streams.
 corpus=build/fuzz/corpus/lesson_store
@@ -33,5 +33,19 @@ if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 else
   tail -n 80 "$log"
   echo "The fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
+  exit 1
+fi
+
+# Arbitrary documents through the clipboard export, for half as long.
+echo "Fuzzing the clipboard export for $(( (seconds + 1) / 2 ))s"
+mkdir -p build/fuzz/corpus/export
+log=build/fuzz/export.log
+if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/fuzz/fuzz_export -max_total_time="$(( (seconds + 1) / 2 ))" -max_len=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/export- build/fuzz/corpus/export >"$log" 2>&1; then
+  grep -E '^Done|exec_per_sec' "$log"
+else
+  tail -n 80 "$log"
+  echo "The export fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
   exit 1
 fi
