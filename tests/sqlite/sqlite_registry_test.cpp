@@ -597,11 +597,11 @@ TEST_F(SqliteStoreTest, DarvoRegReadsAndSetsWhatTheProgramUses) {
       {"set 'software\\Orvanta' FullScreen number 0x10", "", 0},
       {"set 'Software\\Orvanta\\Darvo' FontSize text 1a", "", 0},
       {"set 'Software\\Orvanta\\Darvo' SearchString binary 414200", "", 0},
-      {"set 'Software\\Orvanta\\Darvo' Lesson number 12x", "", 2},
-      {"set 'Software\\Orvanta\\Darvo' Lesson binary 123", "", 2},
+      {"set 'Software\\Orvanta\\Darvo' Lesson number 12x", "", 64},
+      {"set 'Software\\Orvanta\\Darvo' Lesson binary 123", "", 64},
       {"delete 'Software\\Orvanta\\Darvo' LastPosition", "", 0},
       {"delete 'Software\\Orvanta\\Darvo' LastPosition", "", 1},
-      {"frobnicate", "", 2},
+      {"frobnicate", "", 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

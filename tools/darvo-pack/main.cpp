@@ -13,6 +13,7 @@
 #include "bundle.h"
 #include "console_platform.h"
 #include "core/app_state.h"
+#include "darvo_version.h"
 #include "documents/lesson_store.h"
 #include "export/clipboard_export.h"
 #include "platform/clipboard.h"
@@ -45,6 +46,7 @@ const char kHelp[] =
     "                                     off: the text as UTF-8 (text; BASE defaults to 97) or\n"
     "                                     the RTF (rtf; BASE above 256, default 1488)\n"
     "  darvo-pack --help                  this text\n"
+    "  darvo-pack --version               the version\n"
     "\n"
     "exit status:\n"
     "  0      success\n"
@@ -289,7 +291,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     std::fputs(kHelp, stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : ExitCannotWrite;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::fputs("darvo-pack " DARVO_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? 0 : ExitCannotWrite;
   }
   if (args.size() == 3 && args[0] == "pack") return Pack(args[1], args[2]);
   if (args.size() == 3 && args[0] == "unpack") return Unpack(args[1], args[2]);

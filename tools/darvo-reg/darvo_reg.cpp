@@ -5,6 +5,7 @@
 //   darvo-reg get KEY NAME                       the value alone; exit 1 when missing
 //   darvo-reg set KEY NAME number|text|binary VALUE
 //   darvo-reg delete KEY NAME                    exit 1 when missing
+//   darvo-reg --help | --version
 //
 // KEY is written as the program writes it (Software\Orvanta\Darvo) and, like
 // NAME, compared without regard to case. A number prints in decimal (unsigned
@@ -14,24 +15,38 @@
 // backslashes and control characters are escaped (\\, \n, \t, \r, \xHH) so
 // each value stays on its line. The database is $DARVO_REGISTRY when set, else
 // $XDG_CONFIG_HOME/darvo/registry.sqlite3 (~/.config when XDG_CONFIG_HOME is unset).
-// Exit status: 0 done, 1 missing or not written, 2 wrong arguments.
+// Exit status: 0 done, 1 missing or not written, 64 wrong arguments.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "darvo_version.h"
 #include "platform/sqlite/registry_store.h"
 
 namespace {
 
+// A command line the tool does not take.
+constexpr int ExitUsage = 64;
+
+const char kUsage[] =
+    "usage: darvo-reg list\n"
+    "       darvo-reg get KEY NAME\n"
+    "       darvo-reg set KEY NAME number|text|binary VALUE\n"
+    "       darvo-reg delete KEY NAME\n"
+    "       darvo-reg --help | --version\n"
+    "Shows and sets the values the reader keeps in $DARVO_REGISTRY, else in\n"
+    "$XDG_CONFIG_HOME/darvo/registry.sqlite3. See darvo-reg(1).\n";
+
 int Usage() {
-  std::fputs(
-      "usage: darvo-reg list\n"
-      "       darvo-reg get KEY NAME\n"
-      "       darvo-reg set KEY NAME number|text|binary VALUE\n"
-      "       darvo-reg delete KEY NAME\n",
-      stderr);
-  return 2;
+  std::fputs(kUsage, stderr);
+  return ExitUsage;
+}
+
+// --help and --version print on stdout; a failed write is a failure.
+int Print(const char* text) {
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 std::string Hex(const std::vector<uint8_t>& data) {
@@ -179,7 +194,7 @@ int Set(const char* key, const char* name, const char* typeWord, const char* val
     uint32_t number;
     if (!ParseNumber(value, &number)) {
       std::fprintf(stderr, "darvo-reg: not a 32-bit number: %s\n", value);
-      return 2;
+      return ExitUsage;
     }
     type = RegistryNumber;
     for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(number >> (8 * i)));
@@ -187,7 +202,7 @@ int Set(const char* key, const char* name, const char* typeWord, const char* val
     std::u16string units;
     if (!Utf8ToUtf16(value, &units)) {
       std::fprintf(stderr, "darvo-reg: text is not UTF-8\n");
-      return 2;
+      return ExitUsage;
     }
     // Stored as the program stores texts: the units and a zero unit.
     type = RegistryText;
@@ -199,7 +214,7 @@ int Set(const char* key, const char* name, const char* typeWord, const char* val
   } else if (std::strcmp(typeWord, "binary") == 0) {
     if (!ParseHex(value, &data)) {
       std::fprintf(stderr, "darvo-reg: not hex bytes: %s\n", value);
-      return 2;
+      return ExitUsage;
     }
     type = RegistryBinary;
   } else {
@@ -230,6 +245,8 @@ int Delete(const char* key, const char* name) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if ((command == "--help" || command == "-h") && argc == 2) return Print(kUsage);
+  if (command == "--version" && argc == 2) return Print("darvo-reg " DARVO_VERSION "\n");
   if (command == "list" && argc == 2) return List();
   if (command == "get" && argc == 4) return Get(argv[2], argv[3]);
   if (command == "set" && argc == 6) return Set(argv[2], argv[3], argv[4], argv[5]);
