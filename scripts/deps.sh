@@ -9,6 +9,8 @@ packages=(
   culmus fonts-dejavu-core
   xvfb xauth imagemagick xclip x11-utils xdotool xdg-utils
   txt2pdbdoc python3
+  librsvg2-bin  # renders the icon at each size
+  dpkg-dev file desktop-file-utils appstream groff-base  # the .deb and its checks
 )
 
 missing=()
