@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole volume through the lesson store (all 347 resources decoded, every
 // bound checked) and through our compressor; a decoder without any checks is
 // measured beside it for comparison. Throughput counts document bytes.

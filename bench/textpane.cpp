@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout and paint of the largest sample lesson on the fake surface (fixed
 // metrics): the cost of the engine's own work without any platform behind it.
 #include <benchmark/benchmark.h>

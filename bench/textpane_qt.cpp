@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout and paint of the largest sample lesson with real Qt metrics and
 // drawing, beside a QTextDocument laying out the same text right to left at
 // the same width (what a Qt program would use for it).

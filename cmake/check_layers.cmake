@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a folder of the program's logic includes a header of a folder
 # above it, or of a sibling at its own level. Run by the build (target
 # darvo_layers) before any of the program's libraries is compiled:

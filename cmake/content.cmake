@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The content bundle: darvo-pack compiles content/ into one file at build time,
 # and an assembler file embeds it (.incbin) as DarvoContentBundle and
 # DarvoContentBundleSize (src/resources/content_bundle.h). The Qt platform's

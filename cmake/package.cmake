@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging: `cmake --install` puts the three programs, the
 # desktop entry, the AppStream metainfo, the icons, the manual pages and the
 # licence under the prefix; `cpack` (or the `package` target) makes a .deb of

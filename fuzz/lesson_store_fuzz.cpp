@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary resource bytes through the lesson store: no input may make it read
 // or write outside a buffer, leak, or hand back a document without its zero.
 // Taken as a stream (after a two-byte length), the bytes must decode exactly

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building, running and testing Darvo needs on Debian 12, when missing.
 set -euo pipefail
 

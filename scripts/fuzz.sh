@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs each for a bounded time. Exits non-zero on any finding.
 #   scripts/fuzz.sh [SECONDS]    (default 30)

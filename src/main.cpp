@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry: reads the command line before anything of the platform
 // exists (--help and --version print and end without a window), then hands
 // control to the program through the platform.

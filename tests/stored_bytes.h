@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of registry values as the program stores them, for tests that
 // seed a store or compare what was written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the reader's start-up: the smallest Qt Widgets program that
 // opens a 480 x 640 window and paints it, reporting its first paint as the
 // reader does under DARVO_STARTUP_TRACE.

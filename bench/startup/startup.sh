@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up of the reader against a minimal Qt Widgets program, both under the
 # same Xvfb: time from process start to first paint, and peak memory (VmHWM)
 # at that moment. Median of RUNS starts each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/app_state.h"
 
 #include <cstring>

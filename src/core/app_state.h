@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AppState: the one program-wide record. All zero when the program starts.
 #pragma once
 

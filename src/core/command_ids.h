@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command ids of the menus, the toolbar, the keys and a second start: one
 // list that the menu resources, the toolbar, RunCommand and the tests share.
 #pragma once

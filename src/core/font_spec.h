@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font descriptor shared by the panes, the index view, the font chooser and the settings.
 #pragma once
 

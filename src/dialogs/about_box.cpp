@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/about_box.h"
 
 #include "platform/controls.h"

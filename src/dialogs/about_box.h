@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box (dialog 103) with its drawn link to the maker's home page, and
 // the addresses handed to the desktop: the home page and the update check.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/font_chooser.h"
 
 #include "platform/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font chooser: edits the current FontSpec's face, size and letter base
 // in dialog 105, with a sample of the 27 letters in the chosen font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every dialog of the program does as it opens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "documents/allocator.h"
 
 #include "platform/memory.h"

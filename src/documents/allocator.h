@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocator for buffers whose loss leaves the program unable to go on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PalmDOC stream decoder behind the lesson store.
 //
 // Each step reads one code byte c:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "documents/lesson_store.h"
 
 #include "documents/decoder.h"

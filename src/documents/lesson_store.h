@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lesson store: every document of the volume lives in a raw-data resource
 // (id 1000 + lesson) as a PalmDOC-compressed stream behind a small big-endian
 // header. The store keeps nothing: every call finds, loads and decodes afresh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "documents/letter_code.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter code in which all Hebrew text is stored, and its conversion into
 // the UTF-16 display text that is measured and drawn.
 //

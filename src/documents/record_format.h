@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two document formats as LoadLesson delivers them, and a one-step walk.
 //
 // ArticleDocument: ParagraphRecords {StyleByte, param, text..., 0} up to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry's hand-over: the platform sets itself up and runs the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog controls: list boxes, edit boxes, buttons, labels, pictures. Texts are
 // shown in exactly the order given, left to right (no reordering of Hebrew).
 // All functions ignore nullptr and windows of the wrong kind.

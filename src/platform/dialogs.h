@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogs: modal dialogs built from the program's dialog templates
 // (resources/dialog_templates.h). A dialog's handler gets MsgInitDialog
 // (Long = the value passed to RunDialog), MsgCommand (Word = control id |

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing surface: the 2D operations the program draws with. A surface is a
 // window's retained image into which one font, one pen and one brush are
 // selected at a time, with a text colour, a background colour and a background

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handheld shell services: full screen, task bar, input panel, dialog set-up.
 // On a desktop most of them show nothing; the program calls them all the same.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opaque handles shared by the platform interface. Each platform (src/platform/qt,
 // tests/fake) defines the structs; the program only passes pointers around.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory: the ordinary allocator behind every buffer the program hands around.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus and the bar: the strip that holds the program's drop-down menus and
 // toolbar buttons, at the top of the window (command bar) or at its bottom
 // (menu bar), and the check marks of menu items.

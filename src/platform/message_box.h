@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes with fixed texts: the program's only way to report a failure.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry: typed values under named keys, kept for the current user.
 // Key paths are written with backslashes ("Software\Orvanta\Darvo"); key paths
 // and value names compare without regard to case. Every value keeps its type

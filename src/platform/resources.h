@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resources of the program's own module: read-only, living as long as the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertical scroll bars: child controls of a window. Their requests reach the
 // parent as MsgVerticalScroll (codes of ScrollCode) with the bar as Control.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening addresses through the desktop: the user's web browser or file handler.
 #pragma once
 

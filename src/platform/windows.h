@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows and messages: window classes with their handlers, top-level windows and
 // controls, the message queue and loop, window surfaces, single instance.
 // Events reach the program as Message records passed to the handler of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled content bundle (darvo-pack's output) embedded in the program.
 //
 // Layout, all numbers little-endian:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates: the dialogs' captions, sizes and controls in dialog units
 // (a quarter of the dialog font's average character width across, an eighth
 // of its height down), from which the platform builds each dialog.

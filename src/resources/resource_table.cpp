@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/dialog_templates.h"
 #include "resources/resources.h"
 #include "resources/shell_resources.h"

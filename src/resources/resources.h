@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own resources, found by type and id through the platform's
 // resource lookup (platform/resources.h). Typed resources (menus, dialog
 // templates, strings, bitmaps) are C++ records in this folder; the lesson

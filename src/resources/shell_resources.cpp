@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/shell_resources.h"
 
 #include "core/command_ids.h"

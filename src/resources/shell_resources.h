@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's resources: menu 102, its bar description, the toolbar
 // strip 114, the icon 101 and the index icons 201-203.
 #pragma once

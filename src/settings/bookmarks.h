@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bookmarks: the list of bookmarked lessons (AppState's BookmarkList and
 // BookmarkCount), stored as the binary value "Bookmarks" under SettingsKey:
 // the lesson numbers as 16-bit little-endian units in the order added, then a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store: every value the program keeps under the current user,
 // read once at start and written once at exit, and the small typed read and
 // write operations the rest of the program uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's command line, read by the process entry before any window
 // exists. Its options print something and end, or change how the process
 // talks about itself; what the reader shows and keeps never depends on them.

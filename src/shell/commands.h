@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Commands, navigation between articles, keys, scroll bars and taps.
 #pragma once
 

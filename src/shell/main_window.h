@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its message handling, the bar with the menus and toolbar,
 // the check marks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/pane_layout.h"
 
 #include "documents/lesson_store.h"

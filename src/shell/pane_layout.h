@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pane layout: the two text panes of the main window, the commentary section
 // below the article with its red separator, the scroll bars and the gutter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/program_main.h"
 
 #include "dialogs/about_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, single instance and the message loop.
 #pragma once
 

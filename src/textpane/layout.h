@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line layout: breaks an article document into the line table of a text pane.
 // Right-to-left paragraphs are stored in display order; the layout reverses a
 // copy into reading order, breaks it, and keeps each line as one run of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textpane/letter_drawing.h"
 
 #include "core/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measuring and drawing letter-code text on a drawing surface. The text is
 // converted into the shared display buffer first, with the letter base (and,
 // for drawing, the reversed display) the caller passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textpane/paint.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting and scrolling a text pane. Both count display lines: a line whose
 // style has the blank-after bit is followed by a blank line of its height.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textpane/text_pane.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text pane: one laid-out, scrollable view of an article document inside a
 // rectangle of a window, with its line table and a small cache of fonts, one
 // per style. The layout, painting and scrolling operations live in layout.h

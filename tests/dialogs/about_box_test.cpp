@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box, its drawn link and the addresses opened through the shell.
 #include <string>
 

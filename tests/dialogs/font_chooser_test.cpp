@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font chooser on the fake platform: opening states, the Hebrew-family
 // switch, the family list's blocks, OK and Cancel, and the layout.
 #include <string>

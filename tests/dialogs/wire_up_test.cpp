@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs in the running program: the first start's font chooser, the
 // Font command, About and the help request, Check For Updates.
 #include <algorithm>

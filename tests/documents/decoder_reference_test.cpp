@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder's fast path against a plain byte-at-a-time decoder written from
 // the scheme's table, over many pseudo-random streams: same document, same
 // status, for every mix of codes, ends and broken references.

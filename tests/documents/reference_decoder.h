@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain byte-at-a-time decoder written straight from the compression
 // scheme's table, to check the store's decoder against (tests and fuzzer).
 #pragma once

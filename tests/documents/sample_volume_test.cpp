@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded sample volume: every document decodes and has the shape of the
 // real volume, so later features are tried on realistic content.
 #include <string>

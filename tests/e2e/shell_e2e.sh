@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test of the real program under Xvfb with real input events:
 # screenshots at 240x320 and 480x640, keys, taps and menus change the page and
 # the settings, and a second start behaves as it should in its three cases.

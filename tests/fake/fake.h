@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fake platform: deterministic, records every call, answers by script.
 // Each role has its own fake_<role>.h with what tests can set and read.
 #pragma once

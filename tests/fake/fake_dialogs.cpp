@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_dialogs.h"
 
 #include <cstdio>

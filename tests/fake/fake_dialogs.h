@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The fake dialogs and controls: RunDialog builds a dialog (FakeDialogWindow)

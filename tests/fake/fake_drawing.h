@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The fake drawing surface: deterministic metrics and a record of every drawing call.

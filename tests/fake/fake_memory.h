@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Allocation failures on demand: FakeMemory.FailAfter = n lets n more

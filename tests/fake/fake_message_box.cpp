@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_message_box.h"
 
 #include "platform/message_box.h"

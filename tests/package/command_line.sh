@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The command line of darvo, darvo-pack and darvo-reg: --help and --version
 # print on stdout and end with 0, a wrong option prints the usage on stderr and
 # ends with 64. No display is offered, so a program that tried to open a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks it: its file list against
 # files.txt beside this script, its control fields (computed Depends with the
 # Culmus fonts), the desktop entry and the metainfo through their validators,

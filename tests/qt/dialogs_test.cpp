@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt dialogs: widgets built from templates in dialog units, the controls'
 // behaviour, owner-drawn drawing, the font chooser covering its owner and the
 // About box's link reaching the desktop's URL opener.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt drawing surface: text in the order given, measured widths that hold
 // what is drawn, cell heights, colours, boxes, bitmaps and font families.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one QApplication of the Qt integration tests, made on first use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's resource lookup: typed resources from the program's table
 // and the lesson documents from the embedded content bundle.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text pane on the Qt surface with the embedded volume: lesson 1 and its
 // commentary painted as the main window shows them, every lesson laid out and
 // paged through, and the format fixture volume likewise.

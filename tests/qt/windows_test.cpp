@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt window platform: messages from Qt's events, the loop, the retained
 // image, scroll bars, the bar and its menus.
 #include <gtest/gtest.h>

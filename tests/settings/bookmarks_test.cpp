@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bookmarks against the fake registry: the stored format, loading values that
 // are not whole lists, adding, removing and the Bookmark command's question.
 #include <string>

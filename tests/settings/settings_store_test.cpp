@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store against the fake registry: typed reads and writes, the
 // load at start and the save at exit.
 #include <cstring>

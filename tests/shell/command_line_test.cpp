@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's command line: the options that print and end, and everything
 // else it refuses rather than ignores.
 #include <gtest/gtest.h>

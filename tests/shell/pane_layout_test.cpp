@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the fake platform, driven by a scripted message queue.
 #include <algorithm>
 

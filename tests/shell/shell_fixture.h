@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the whole program on the fake platform with the sample volume and a
 // scripted message queue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: global options, the second start, the task bar in full-screen
 // mode, the bar's place, and the small services SetCurrentLesson and PrepareDialog.
 #include "dialogs/prepare_dialog.h"

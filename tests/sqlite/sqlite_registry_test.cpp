@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings against the real registry database (SQLite) and darvo-reg:
 // round trips through new processes, hostile stored values, a missing, locked
 // or damaged database, and writers killed at random moments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up for the text pane tests: a fake surface, documents built by
 // hand, and the letter base that keeps letters on 'a'..'{' so that drawn text
 // reads as the bytes written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every lesson of the sample volume and of the format fixture volume lays out
 // and paints on the fake surface, page after page, with every line inside its
 // record and inside the pane.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // darvo-pack: its compressor against the program's decoder, the command line,
 // the source format's round trip and errors, and interoperability with an
 // independent PalmDOC compressor (txt2pdbdoc).

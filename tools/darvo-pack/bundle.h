@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lesson resources in the stored layout and the bundle file that carries them
 // (layout in README.md and src/resources/content_bundle.h).
 #pragma once

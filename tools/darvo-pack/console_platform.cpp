@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console platform of darvo-pack.
 //   [X] allocate, free
 //   [X] message boxes: text (and caption) printed to stderr, answered OK

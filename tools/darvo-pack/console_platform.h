@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // darvo-pack's own small platform: enough for the program's lesson store to
 // run in a console tool (memory, message boxes on stderr, resource lookup over
 // a loaded bundle, and a clipboard in memory for the export).

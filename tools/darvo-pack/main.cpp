@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // darvo-pack: compiles a volume's source text into the content bundle the
 // program embeds, and back; decodes documents with the program's own store.
 #include <cerrno>

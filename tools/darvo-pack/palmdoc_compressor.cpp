@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "palmdoc_compressor.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volume_source.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The volume's source text (UTF-8, one file per lesson plus the index) and its
 // translation to and from the documents the program reads. README.md describes
 // the format.

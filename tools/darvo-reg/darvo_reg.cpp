@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // darvo-reg: reads and writes the registry the program keeps its settings in,
 // the way one would with a registry editor.
 //

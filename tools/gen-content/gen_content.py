@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the sample volume (content/) in darvo-pack's source format.
 
 The sample volume stands in for the real text: 346 lessons (odd: articles,

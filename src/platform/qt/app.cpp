@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's process set-up.
 //   [X] QApplication with the program's settings (no right-to-left layout: the
 //       program orders Hebrew itself)

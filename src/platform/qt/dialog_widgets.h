@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt-side helpers shared by the dialog platform and the drawing surface.
 #pragma once
 

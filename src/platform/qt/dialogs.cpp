@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's dialogs and their controls, built from the program's templates.
 //   [X] modal dialogs from templates: dialog units -> pixels from the dialog
 //       font's base units; caption, controls in tab order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's drawing surface: QPainter on a window's retained QImage.
 //   [X] fonts by face, pixel cell height, weight, underline (kerning off)
 //   [X] font metrics: cell height, maximum character width

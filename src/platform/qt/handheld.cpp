@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's handheld-shell services, mapped onto the desktop.
 //   [X] platform version 4.20: the bar's place follows the MenuBarOnBottom option
 //   [X] full-screen call: hiding the task bar makes the window cover the

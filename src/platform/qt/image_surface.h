@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces over a window's retained backing image, for the Qt window platform.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's memory: the C allocator.
 //   [X] allocate, free
 #include <cstdlib>

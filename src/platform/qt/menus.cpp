@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's bar: one strip of tool buttons, two with drop-down menus
 // and six with images, at the top (command bar) or the bottom (menu bar) of
 // its window, always as wide as the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's message boxes: a real QMessageBox.
 //   [X] OK, Yes/No/Cancel buttons
 //   [X] stop and exclamation icons

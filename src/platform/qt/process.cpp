@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's process control.
 //   [X] end at once with an exit code (after flushing standard output)
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's resource lookup.
 //   [X] typed resources (menus, dialog templates, strings, bitmaps) from ProgramResources
 //   [X] raw-data resources (type 10) from the embedded content bundle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's scroll bars: real vertical QScrollBars, children of their
 // window. Their requests become MsgVerticalScroll for the parent; the thumb
 // moves only when the program sets it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's shell open: the desktop's URL opener.
 //   [X] "Open" on a web address: xdg-open, started detached; where it cannot
 //       be started, Qt's own opener

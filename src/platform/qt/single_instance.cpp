@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One copy of the program per user: a local socket in Linux's abstract
 // namespace stands for "the top-level window of class and title Darvo".
 //   [X] the running copy listens once its main window exists; a crash leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt side of a Window handle, shared by the Qt platform files (windows,
 // controls, menus, dialogs, message boxes).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt platform's windows and messages.
 //   [X] window classes with handler and icon (icon resources as XPM)
 //   [X] top windows: 480 x 640 by default, freely resizable, retained image

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry on SQLite (platform/registry.h), used by the Qt platform.
 //   [X] open a key for reading, create or open a key for writing, close
 //   [X] query a value's type and size, read its bytes

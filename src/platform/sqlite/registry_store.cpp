@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sqlite/registry_store.h"
 
 #include <sqlite3.h>

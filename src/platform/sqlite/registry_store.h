@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry's database: one SQLite file per user holding keys and typed
 // values. Shared by the registry functions of platform/registry.h and by the
 // darvo-reg tool; nothing here knows about Qt.
