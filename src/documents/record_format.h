@@ -7,6 +7,7 @@
 // up to a record whose StyleByte is 0; index texts are always stored reversed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // StyleByte bits of a paragraph record.
@@ -69,4 +70,15 @@ inline const uint8_t* NextIndexRecord(const uint8_t* record) {
 
 inline uint16_t IndexKey(const uint8_t* record) {
   return uint16_t(record[0] | record[1] << 8);
+}
+
+// The other fields of an index record: its StyleByte (0 ends the document),
+// its level and its zero-ended text (stored reversed).
+inline uint8_t IndexStyle(const uint8_t* record) { return record[2]; }
+inline uint8_t IndexLevel(const uint8_t* record) { return record[3]; }
+inline const uint8_t* IndexText(const uint8_t* record) { return record + 4; }
+
+// Bytes an index record takes: key, StyleByte, level, text and its zero.
+inline size_t IndexRecordSize(const uint8_t* record) {
+  return static_cast<size_t>(NextIndexRecord(record) - record);
 }
