@@ -5,8 +5,12 @@
 // ControlNotification << 16, Control = the control; the caption OK button is
 // id 1, closing the dialog or Escape id 2), MsgSize (Long = client width |
 // height << 16), MsgActivate, MsgHelp, MsgDrawItem (Long = a DrawItemRequest*)
-// and MsgDestroy. Nothing but MsgDestroy comes after EndDialog. Dialogs run
-// on the one UI thread.
+// and MsgDestroy. On its client area outside the controls it also gets
+// MsgStylusDown (the left button, client pixels) and MsgKeyDown for the
+// navigation keys (Escape and Enter stay Cancel and OK); a dialog that took
+// its surface (windows.h) gets MsgEraseBackground and MsgPaint, and one with
+// its own scroll bar (scroll_bar.h) MsgVerticalScroll. Nothing but
+// MsgDestroy comes after EndDialog. Dialogs run on the one UI thread.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,8 @@ enum MessageKind : uint32_t {
   MsgDestroy = 2,           // the window is going away (children still exist)
   MsgSize = 3,              // client size changed: Long = width | height << 16
   MsgActivate = 4,          // Word: ActivateOff, ActivateOn or ActivateByClick
-  MsgPaint = 5,             // the window must be drawn afresh (use BeginRepaint)
+  MsgPaint = 5,             // the window must be drawn afresh (use BeginRepaint; a dialog draws on
+                            // its surface, then leaves the message to DefaultHandling)
   MsgClose = 6,             // the user or the desktop asks to close the window
   MsgSettingChange = 7,     // a system setting changed: Word, Long as sent
   MsgPositionChanged = 8,   // position/stacking changed: Word = PositionFlag bits
@@ -27,7 +28,7 @@ enum MessageKind : uint32_t {
   MsgVerticalScroll = 13,   // Word = ScrollCode | signed thumb position << 16; Control = the bar
   MsgStylusDown = 14,       // Long = x | y << 16, client pixels
   MsgInitDialog = 15,       // dialogs: set up controls; Long = the value passed on creation
-  MsgEraseBackground = 16,  // dialogs: Control unused, Long = (intptr) surface
+  MsgEraseBackground = 16,  // dialogs: Control unused, Long = (intptr) surface; 1 when erased
   MsgDrawItem = 17,         // dialogs: an owner-drawn control must be drawn; Word = control id
   MsgNotify = 18,           // dialogs: a list or button notification; Word = id | code << 16
   MsgCloseRequest = 1023,   // close the program (sent by other programs)
@@ -152,8 +153,22 @@ bool TranslateAccelerators(Window* window, Accelerators* table, const Message* m
 
 // The shared drawing surface of a window (its retained image). Stays valid
 // until released; release it with ReleaseWindowSurface. nullptr when there is none.
+// A dialog's surface covers its client area: once taken, the client area
+// shows what the program draws there, and the dialog gets MsgEraseBackground
+// and MsgPaint when it must be drawn afresh.
 Surface* GetWindowSurface(Window* window);
 void ReleaseWindowSurface(Window* window, Surface* surface);
+
+// How RequestRepaint asks for the repaint.
+enum RepaintMode : int {
+  RepaintOnly = 0,        // MsgPaint alone
+  RepaintAfterErase = 1,  // dialogs: MsgEraseBackground first
+};
+
+// Asks for MsgPaint for area of the window's client area (nullptr: all of it),
+// delivered from the message loop; requests made before then come as one.
+// Nothing happens for a window without a retained image.
+void RequestRepaint(Window* window, const Rect* area, int mode);
 
 // Begins a repaint in answer to MsgPaint: a surface onto the window's image,
 // ended with EndRepaint, which also brings the image to the screen.

@@ -118,6 +118,24 @@ void FakeResizeDialog(Window* dialog, int width, int height) {
   Deliver(dialog, MsgSize, 0, static_cast<intptr_t>((width & 0xFFFF) | ((height & 0xFFFF) << 16)), nullptr);
 }
 
+intptr_t FakeDialogMessage(Window* dialog, uint32_t kind, uint32_t word, intptr_t extra) {
+  return Deliver(dialog, kind, word, extra, nullptr);
+}
+
+intptr_t FakeTapDialog(Window* dialog, int x, int y) {
+  return Deliver(dialog, MsgStylusDown, 0,
+                 static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16)),
+                 nullptr);
+}
+
+void FakePaintDialog(Window* dialog) {
+  if (!Live(dialog)) return;
+  Surface* surface = GetWindowSurface(dialog);
+  Deliver(dialog, MsgEraseBackground, 0, reinterpret_cast<intptr_t>(surface), nullptr);
+  dialog->NeedsPaint = false;
+  Deliver(dialog, MsgPaint, 0, 0, nullptr);
+}
+
 void FakeDrawControl(Window* dialog, uint16_t id) {
   Window* window = GetDialogControl(dialog, id);
   FakeControl* control = FakeControlOf(window);

@@ -83,6 +83,15 @@ void FakeUserCommand(Window* dialog, uint16_t id, uint32_t notification = Notify
 void FakeClickRadio(Window* dialog, uint16_t id);
 void FakeChooseListItem(Window* dialog, uint16_t id, int32_t index);
 void FakeResizeDialog(Window* dialog, int width, int height);
+// Any other message to an open dialog, as the platform would deliver it (a
+// tap: MsgStylusDown with Long = x | y << 16; a key: MsgKeyDown; the dialog's
+// own scroll bar: MsgVerticalScroll with Control nullptr). Returns the
+// handler's answer.
+intptr_t FakeDialogMessage(Window* dialog, uint32_t kind, uint32_t word = 0, intptr_t extra = 0);
+intptr_t FakeTapDialog(Window* dialog, int x, int y);
+// The dialog drawn afresh as the platform does it: MsgEraseBackground with
+// its surface, then MsgPaint.
+void FakePaintDialog(Window* dialog);
 // Asks the dialog to draw owner-drawn control id on a fresh surface of the
 // control's size (its font selected); the drawing lands in FakeDrawing.Calls.
 void FakeDrawControl(Window* dialog, uint16_t id);

@@ -321,6 +321,18 @@ void ReleaseWindowSurface(Window* window, Surface*) {
   Log("ReleaseWindowSurface %s", Name(window).c_str());
 }
 
+void RequestRepaint(Window* window, const Rect* area, int mode) {
+  if (area) {
+    Log("RequestRepaint %s %d,%d,%d,%d %d", Name(window).c_str(), area->Left, area->Top, area->Right, area->Bottom,
+        mode);
+  } else {
+    Log("RequestRepaint %s all %d", Name(window).c_str(), mode);
+  }
+  if (!Live(window)) return;
+  window->NeedsPaint = true;
+  ++window->RepaintRequests;
+}
+
 Surface* BeginRepaint(Window* window) {
   Log("BeginRepaint %s", Name(window).c_str());
   if (!Live(window)) return nullptr;
@@ -474,6 +486,16 @@ void SetScrollBar(Window* bar, int minimum, int maximum, int position) {
   bar->ScrollMax = maximum;
   bar->ScrollPos = position;
   ++bar->ScrollSets;
+}
+
+void SetWindowScrollBar(Window* window, int minimum, int maximum, int position) {
+  Log("SetWindowScrollBar %s %d..%d %d", Name(window).c_str(), minimum, maximum, position);
+  if (!Live(window)) return;
+  window->OwnScrollBar = true;
+  window->ScrollMin = minimum;
+  window->ScrollMax = maximum;
+  window->ScrollPos = position;
+  ++window->ScrollSets;
 }
 
 // Handheld shell.

@@ -47,9 +47,11 @@ struct Window {
   bool Destroyed;
   bool NeedsPaint;
   Surface* SharedSurface;
-  // Scroll bars.
+  // Scroll bars, and a window's own bar (SetWindowScrollBar).
   int ScrollMin, ScrollMax, ScrollPos;
-  int ScrollSets;  // SetScrollBar calls
+  int ScrollSets;  // SetScrollBar / SetWindowScrollBar calls
+  bool OwnScrollBar;
+  int RepaintRequests;  // RequestRepaint calls
   // Bars.
   bool AtBottom;
   bool Shown;

@@ -12,6 +12,11 @@
 //   [X] edit boxes (one line and multi-line, right-aligned), labels,
 //       automatic radio buttons, pictures, owner-drawn buttons
 //   [X] texts shown in the order given (left-to-right override, no reordering)
+//   [X] the client area as a drawing surface: a retained image the program
+//       draws into, MsgEraseBackground and MsgPaint when it must be drawn
+//       afresh, MsgStylusDown (left button), MsgKeyDown (navigation keys),
+//       the wheel turning the dialog's own scroll bar
+//   [X] the dialog's own vertical scroll bar beside the client area
 //   [ ] the Done button of the handheld shell (no desktop counterpart)
 #include <QApplication>
 #include <QDialog>
@@ -31,14 +36,17 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/handheld.h"
+#include "platform/scroll_bar.h"
 #include "platform/qt/dialog_widgets.h"
 #include "platform/qt/image_surface.h"
 #include "platform/qt/qt_util.h"
+#include "platform/qt/scroll_bar_widget.h"
 #include "platform/qt/window_widget.h"
 #include "resources/dialog_templates.h"
 #include "resources/resources.h"
@@ -75,6 +83,8 @@ struct DialogRecord {
   Window* Handle;
   QDialog* Widget;
   QWidget* Client;
+  QHBoxLayout* ClientRow;  // the client area and, once asked for, the dialog's own scroll bar
+  QScrollBar* OwnBar;
   QFont DialogFont;
   Font* DialogFontHandle;  // the dialog font for surfaces (owned)
   int32_t BaseX;
@@ -174,17 +184,75 @@ class DarvoDialog : public QDialog {
   DialogRecord* record_;
 };
 
-// The client area: its size changes are the dialog's MsgSize.
+// The client area: its size changes are the dialog's MsgSize. Once the
+// program takes the dialog's surface, it shows the dialog's retained image,
+// which is drawn afresh (MsgEraseBackground, MsgPaint) when it must be.
 class ClientArea : public QWidget {
  public:
   ClientArea(QWidget* parent, DialogRecord* record) : QWidget(parent), record_(record) {}
 
  protected:
   void resizeEvent(QResizeEvent*) override {
+    Window* dialog = record_->Handle;
+    if (dialog && dialog->ImageSurface) {
+      QImage image(size(), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, dialog->Image);
+      }
+      dialog->Image = image;
+      dialog->NeedsPaint = true;
+      dialog->NeedsErase = true;
+      update();
+    }
     if (!Live(record_)) return;
     const intptr_t size = static_cast<intptr_t>((static_cast<uint32_t>(width()) & 0xFFFF) |
                                                 ((static_cast<uint32_t>(height()) & 0xFFFF) << 16));
     DeliverMessage(record_->Handle, MsgSize, 0, size, nullptr);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    Window* dialog = record_->Handle;
+    if (!dialog || !dialog->ImageSurface) return;
+    if (dialog->NeedsPaint && Live(record_)) {
+      if (dialog->NeedsErase) {
+        dialog->NeedsErase = false;
+        DeliverMessage(dialog, MsgEraseBackground, 0, reinterpret_cast<intptr_t>(dialog->ImageSurface), nullptr);
+      }
+      // A repaint asked for while erasing is this one.
+      dialog->NeedsPaint = false;
+      DeliverMessage(dialog, MsgPaint, 0, 0, nullptr);
+    }
+    QPainter painter(this);
+    painter.drawImage(event->rect(), dialog->Image, event->rect());
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !Live(record_)) return;
+    const QPoint at = event->position().toPoint();
+    const intptr_t point = static_cast<intptr_t>((static_cast<uint32_t>(at.x()) & 0xFFFF) |
+                                                 ((static_cast<uint32_t>(at.y()) & 0xFFFF) << 16));
+    DeliverMessage(record_->Handle, MsgStylusDown, 0, point, nullptr);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const uint32_t code = KeyCodeOf(event->key());
+    // Escape and Enter stay the dialog's Cancel and OK.
+    if (code == 0 || code == KeyEscape || code == KeyEnter || !Live(record_)) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    DeliverMessage(record_->Handle, MsgKeyDown, code, event->key(), nullptr);
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    // The wheel turns the dialog's own scroll bar, as it would over the bar.
+    if (record_->OwnBar) {
+      QCoreApplication::sendEvent(record_->OwnBar, event);
+      return;
+    }
+    QWidget::wheelEvent(event);
   }
 
  private:
@@ -383,7 +451,12 @@ intptr_t RunDialog(uint16_t templateId, Window* owner, WindowHandler handler, in
   auto* client = new ClientArea(dialog, record);
   record->Client = client;
   record->Handle->Client = client;
-  layout->addWidget(client, 1);
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(client, 1);
+  record->ClientRow = row;
+  layout->addLayout(row, 1);
   int rowHeight = 0;
   if (resource->Flags & TemplateCaptionOk) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -440,6 +513,10 @@ intptr_t RunDialog(uint16_t templateId, Window* owner, WindowHandler handler, in
   dialog->hide();
   DeliverMessage(record->Handle, MsgDestroy, 0, 0, nullptr);
   record->Handle->Handler = nullptr;
+  // The client area's image goes with the dialog (the handle stays until the program ends).
+  FreeImageSurface(record->Handle->ImageSurface);
+  record->Handle->ImageSurface = nullptr;
+  record->Handle->Image = QImage();
   DestroyWindow(record->Handle);
   // Gone now, while the records its widgets point at still exist (ended, so
   // nothing reaches the program any more).
@@ -474,6 +551,34 @@ void GetDialogBaseUnits(Window* dialog, int32_t* x, int32_t* y) {
   DialogRecord* record = DialogOf(dialog);
   *x = record ? record->BaseX : 0;
   *y = record ? record->BaseY : 0;
+}
+
+void MakeDialogImage(Window* window) {
+  DialogRecord* record = DialogOf(window);
+  if (!record || !record->Client || window->ImageSurface) return;
+  QWidget* client = record->Client;
+  window->Image = QImage(client->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  window->Image.fill(Qt::white);
+  window->ImageSurface = CreateImageSurface(&window->Image, client);
+  window->NeedsPaint = true;
+  window->NeedsErase = true;
+  client->setAttribute(Qt::WA_OpaquePaintEvent);
+  // The drawn area takes the keys: the dialog has no controls of its own then.
+  client->setFocusPolicy(Qt::StrongFocus);
+  client->setFocus(Qt::OtherFocusReason);
+  client->update();
+}
+
+void SetWindowScrollBar(Window* window, int minimum, int maximum, int position) {
+  DialogRecord* record = DialogOf(window);
+  if (!record || record->Ended) return;
+  if (!record->OwnBar) {
+    record->OwnBar = MakeScrollBarWidget(record->Widget, true);
+    record->OwnBar->setFixedWidth(PlatformMetric(MetricScrollBarWidth));
+    record->ClientRow->addWidget(record->OwnBar, 0);
+    record->OwnBar->show();
+  }
+  SetScrollBarWidget(record->OwnBar, minimum, maximum, position);
 }
 
 void ShellInitDialog(Window* dialog, unsigned flags) {

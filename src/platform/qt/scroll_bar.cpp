@@ -5,11 +5,13 @@
 //   [X] line, page, top, bottom, thumb dragged and released
 //   [X] "Scroll here" of the bar's context menu: the thumb released there
 //   [X] range and position
+//   [X] a dialog's own bar at the right edge of its client area (dialogs.cpp)
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 
 #include "platform/drawing.h"
+#include "platform/qt/scroll_bar_widget.h"
 #include "platform/qt/window_widget.h"
 #include "platform/scroll_bar.h"
 
@@ -20,20 +22,19 @@ void Notify(QScrollBar* bar, uint32_t code, int position) {
   Window* parent = self ? WindowOfWidget(bar->parentWidget()) : nullptr;
   if (!parent) return;
   const uint32_t word = code | (static_cast<uint32_t>(static_cast<uint16_t>(position)) << 16);
-  DeliverMessage(parent, MsgVerticalScroll, word, 0, self);
+  const bool own = bar->property("darvoOwnBar").toBool();
+  DeliverMessage(parent, MsgVerticalScroll, word, 0, own ? nullptr : self);
 }
 
 }  // namespace
 
-Window* CreateScrollBar(Window* parent, int x, int y) {
-  QWidget* parentWidget = OwnerWidget(parent);
-  if (!parentWidget) return nullptr;
-  auto* bar = new QScrollBar(Qt::Vertical, parentWidget);
+QScrollBar* MakeScrollBarWidget(QWidget* parent, bool ownBar) {
+  auto* bar = new QScrollBar(Qt::Vertical, parent);
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setRange(0, 0);
   bar->setPageStep(10);
-  bar->setGeometry(x, y, PlatformMetric(MetricScrollBarWidth), bar->sizeHint().height());
-  Window* window = AdoptWidget(bar, WindowKind::Control, nullptr);
+  bar->setProperty("darvoOwnBar", ownBar);
+  AdoptWidget(bar, WindowKind::Control, nullptr);
   QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
     switch (action) {
       case QAbstractSlider::SliderSingleStepSub: Notify(bar, 0, 0); break;
@@ -59,18 +60,29 @@ Window* CreateScrollBar(Window* parent, int x, int y) {
     Notify(bar, 4, value);
     bar->setValue(kept());
   });
-  bar->lower();  // under the bar, which it may touch
-  bar->show();
-  return window;
+  return bar;
 }
 
-void SetScrollBar(Window* window, int minimum, int maximum, int position) {
-  auto* bar = qobject_cast<QScrollBar*>(OwnerWidget(window));
-  if (!bar) return;
+void SetScrollBarWidget(QScrollBar* bar, int minimum, int maximum, int position) {
   bar->setProperty("darvoPosition", position);
   // A range that clamps the old value is no request of the user's.
   const QSignalBlocker quiet(bar);
   bar->setRange(minimum, maximum);
   bar->setValue(position);
   bar->update();
+}
+
+Window* CreateScrollBar(Window* parent, int x, int y) {
+  QWidget* parentWidget = OwnerWidget(parent);
+  if (!parentWidget) return nullptr;
+  QScrollBar* bar = MakeScrollBarWidget(parentWidget, false);
+  bar->setGeometry(x, y, PlatformMetric(MetricScrollBarWidth), bar->sizeHint().height());
+  bar->lower();  // under the bar, which it may touch
+  bar->show();
+  return WindowOfWidget(bar);
+}
+
+void SetScrollBar(Window* window, int minimum, int maximum, int position) {
+  auto* bar = qobject_cast<QScrollBar*>(OwnerWidget(window));
+  if (bar) SetScrollBarWidget(bar, minimum, maximum, position);
 }

@@ -35,6 +35,7 @@ struct Window {
   Surface* ImageSurface;
   int SurfaceUsers;
   bool NeedsPaint;
+  bool NeedsErase;  // dialogs: MsgEraseBackground comes before the next MsgPaint
   QSize LastSize;  // the client size last announced with MsgSize
   // Dialogs: the area that holds the controls (the client area), above the
   // row of OK and Cancel buttons.
@@ -58,6 +59,13 @@ Window* AdoptWidget(QWidget* widget, WindowKind kind, WindowHandler handler);
 
 // Calls a window's handler with a message at once (0 when it has none or is gone).
 intptr_t DeliverMessage(Window* window, uint32_t kind, uint32_t word, intptr_t extra, Window* control);
+
+// The program's key code (KeyCode) of a Qt key, or 0 for a key it has none for.
+uint32_t KeyCodeOf(int key);
+
+// Gives a dialog's client area a retained image the program draws into
+// (dialogs.cpp): sets the dialog's Image and ImageSurface.
+void MakeDialogImage(Window* dialog);
 
 // The live top windows of this process, in order of creation.
 QList<Window*> TopWindows();

@@ -7,7 +7,8 @@
 //   [X] MsgSize, MsgActivate, MsgKeyDown (+ MsgChar), MsgStylusDown (left
 //       button), MsgHelp (F1), MsgClose (close button), MsgDestroy
 //   [X] post/send, quit signal, the message loop over Qt's event loop
-//   [X] window surfaces over the retained image
+//   [X] window surfaces over the retained image (dialogs: over their client area)
+//   [X] repaint requests
 //   [X] SIGTERM / SIGINT close the main window as the close button does
 //   [X] DARVO_STARTUP_TRACE: the first paint reports its time and the peak
 //       memory on stderr (the value "exit" then closes the window), for the
@@ -65,6 +66,8 @@ int QuitCode = 0;
 
 const QSize DefaultClientSize(480, 640);
 
+}  // namespace
+
 uint32_t KeyCodeOf(int key) {
   switch (key) {
     case Qt::Key_Return:
@@ -81,6 +84,8 @@ uint32_t KeyCodeOf(int key) {
     default: return 0;
   }
 }
+
+namespace {
 
 intptr_t PackSize(int width, int height) {
   return static_cast<intptr_t>((static_cast<uint32_t>(width) & 0xFFFF) |
@@ -475,7 +480,9 @@ bool TranslateAccelerators(Window*, Accelerators*, const Message*) {
 }
 
 Surface* GetWindowSurface(Window* window) {
-  if (!window || window->Destroyed || window->Kind != WindowKind::Top) return nullptr;
+  if (!window || window->Destroyed) return nullptr;
+  if (window->Kind == WindowKind::Dialog && window->Client && !window->ImageSurface) MakeDialogImage(window);
+  if (window->Kind != WindowKind::Top && !window->ImageSurface) return nullptr;
   if (!window->ImageSurface) window->ImageSurface = CreateImageSurface(&window->Image, window->Widget.data());
   ++window->SurfaceUsers;
   return window->ImageSurface;
@@ -484,6 +491,19 @@ Surface* GetWindowSurface(Window* window) {
 void ReleaseWindowSurface(Window* window, Surface* surface) {
   // The surface stays with the window until it goes; only the count drops.
   if (window && surface == window->ImageSurface && window->SurfaceUsers > 0) --window->SurfaceUsers;
+}
+
+void RequestRepaint(Window* window, const Rect* area, int mode) {
+  if (!window || window->Destroyed || (window->Kind != WindowKind::Top && !window->ImageSurface)) return;
+  window->NeedsPaint = true;
+  if (mode == RepaintAfterErase) window->NeedsErase = true;
+  QWidget* shown = window->Client ? window->Client.data() : window->Widget.data();
+  if (!shown) return;
+  if (area) {
+    shown->update(QRect(area->Left, area->Top, area->Right - area->Left, area->Bottom - area->Top));
+  } else {
+    shown->update();
+  }
 }
 
 Surface* BeginRepaint(Window* window) {
