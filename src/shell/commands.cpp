@@ -5,6 +5,7 @@
 #include "dialogs/font_chooser.h"
 #include "documents/lesson_store.h"
 #include "export/clipboard_export.h"
+#include "index/choose_section.h"
 #include "platform/menus.h"
 #include "settings/bookmarks.h"
 #include "core/app_state.h"
@@ -96,9 +97,13 @@ int RunCommand(Window* window, uint16_t id) {
     case CommandAppend:
       ExportToClipboard(KeyPane(), ClipboardAppend);
       return 0;
-    // The Choose Section dialog and the search are taken as handled.
     case CommandIndexKey:
-    case CommandIndex:
+    case CommandIndex: {
+      const uint16_t chosen = ChooseSection(window, App.Lesson, &App.font);
+      if (chosen != 0 && chosen != App.Lesson) GoToLesson(window, chosen);
+      return 0;
+    }
+    // The search is taken as handled.
     case CommandSearch:
     case CommandSearchAgain:
       return 0;
