@@ -171,6 +171,12 @@ start_darvo
 "$darvo" >>"$work/darvo.log" 2>&1 && pass "second copy ends with 0" || fail "second copy ended with $?"
 grep -q '^foreground -> main$' "$DARVO_INSTANCE_LOG" && grep -q '^message 12 119 0 -> ok$' "$DARVO_INSTANCE_LOG" \
   && pass "main window in front: command 119" || fail "case 1: $(cat "$DARVO_INSTANCE_LOG")"
+# Command 119 opened the running copy's index: Escape closes it again.
+index_open() { xdotool search --onlyvisible --name '^Choose Section$' >/dev/null 2>&1; }
+for _ in $(seq 50); do index_open && break; sleep 0.1; done
+index_open && pass "command 119 opens the index" || fail "command 119 opened no index"
+xdotool key Escape
+for _ in $(seq 50); do index_open || break; sleep 0.1; done
 
 : >"$DARVO_INSTANCE_LOG"
 xmessage -geometry +600+100 other program &

@@ -213,6 +213,7 @@ TEST_F(QtIndexDialogTest, ChooseSectionOpensAGroupKeepsItOnResizeAndReturnsTheLe
     QWidget* client = d->Client;
     EXPECT_EQ(view->VisibleCount, 11);
     EXPECT_EQ(view->Width, client->width()) << "the view fills the client area up to the bar";
+    EXPECT_EQ(dialog->focusWidget(), client) << "the drawn area takes the keys";
     // Blue headers near the right edge.
     const QImage shown = client->grab().toImage();
     int blue = 0;
