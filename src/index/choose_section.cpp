@@ -14,6 +14,10 @@
 
 ChooseSectionState ChooseSectionDialog;
 
+void ResetChooseSection() {
+  ChooseSectionDialog = {};
+}
+
 namespace {
 
 constexpr uint16_t ChooseSectionTemplate = 118;
@@ -40,9 +44,7 @@ void InitChooseSection(Window* dialog) {
   s.ClientRect = ReducedClientRect(dialog);
   uint8_t* document = PrependBookmarks(LoadLesson(IndexLesson, nullptr));
   s.View = CreateIndexView(s.Surface, &s.ClientRect, s.FontSpec, InitialLines);
-  SetIndexDocument(s.View, document, KeepIndexDocument);
-  // A document the view did not take (refused, or no view at all) is not kept by anyone else.
-  if (!s.View || s.View->Document != document) MemFree(document);
+  GiveIndexDocument(s.View, document);
   ExpandToLesson(s.View, s.Result);
   SyncIndexScrollBar();
   // Last: the shell's sizing sends a size change, which finds the view laid out.
@@ -77,12 +79,12 @@ void Tap(Window* dialog, int32_t x, int32_t y) {
 
 uint16_t ChooseSection(Window* owner, uint16_t currentLesson, const FontSpec* fontSpec) {
   ChooseSectionState& s = State();
-  s = ChooseSectionState{};
+  ResetChooseSection();
   s.FontSpec = fontSpec;
   s.Result = currentLesson;
   RunDialog(ChooseSectionTemplate, owner, ChooseSectionHandler, 0);
   const uint16_t result = s.Result;
-  s = ChooseSectionState{};
+  ResetChooseSection();
   return result;
 }
 

@@ -21,6 +21,9 @@ struct ChooseSectionState {
 };
 extern ChooseSectionState ChooseSectionDialog;
 
+// Clears the dialog's state, as at program start.
+void ResetChooseSection();
+
 // Runs the dialog modally over owner with the current lesson revealed.
 // Returns the lesson of the tapped leaf, currentLesson for OK, 0 for Cancel.
 uint16_t ChooseSection(Window* owner, uint16_t currentLesson, const FontSpec* fontSpec);

@@ -230,6 +230,12 @@ int SetIndexDocument(IndexView* view, uint8_t* document, int mode) {
   return 0;
 }
 
+int GiveIndexDocument(IndexView* view, uint8_t* document) {
+  const int status = SetIndexDocument(view, document, KeepIndexDocument);
+  if (!view || view->Document != document) MemFree(document);
+  return status;
+}
+
 int ResizeIndexView(IndexView* view, int32_t width, int32_t height) {
   if (!view) return -1;
   view->Width = width;

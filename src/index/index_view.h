@@ -66,6 +66,11 @@ IndexView* CreateIndexView(Surface* surface, const Rect* rect, const FontSpec* f
 // cleared, status 2). Leaves FirstVisible and the surface's font as they were.
 int SetIndexDocument(IndexView* view, uint8_t* document, int mode);
 
+// SetIndexDocument for a document the caller hands over for good (the view's
+// current one is kept): one the view did not take (refused, no memory, no
+// view) is freed. Returns the layout's status.
+int GiveIndexDocument(IndexView* view, uint8_t* document);
+
 // Stores the new size and lays the view's document out again (new LineFlags:
 // callers keep the open groups with SaveExpansion / RestoreExpansion).
 int ResizeIndexView(IndexView* view, int32_t width, int32_t height);

@@ -13,6 +13,7 @@
 #include "core/command_ids.h"
 #include "documents/allocator.h"
 #include "documents/letter_code.h"
+#include "index/choose_section.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "textpane/text_pane.h"
@@ -45,6 +46,7 @@ void ResetProgram() {
   FreeDisplayBuffer(&SharedDisplayBuffer);
   ResetFontChooser();
   ResetAboutBox();
+  ResetChooseSection();
 }
 
 int ProgramMain(Instance* instance, const char16_t*, int showMode) {

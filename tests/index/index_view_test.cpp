@@ -257,12 +257,13 @@ TEST_F(IndexViewTest, RefusedOrMissingDocuments) {
   uint8_t* noStyle = IndexDocBuilder().Add(Leaf(1), 0x00, 1, "ab").Build();
   uint8_t* noText = IndexDocBuilder().Add(Leaf(1), 0x81, 1, "").Build();
   EXPECT_EQ(SetIndexDocument(view, noStyle, FreeOldIndexDocument), IndexRefused);
-  EXPECT_EQ(SetIndexDocument(view, noText, FreeOldIndexDocument), IndexRefused);
   EXPECT_EQ(view->Document, nullptr);
   EXPECT_EQ(PaintIndexView(view, 1), -1);
   EXPECT_TRUE(FakeDrawing.Calls.empty());
   MemFree(noStyle);
-  MemFree(noText);
+  // Handed over for good, a refused document (or one with no view to take it) is freed.
+  EXPECT_EQ(GiveIndexDocument(view, noText), IndexRefused);
+  EXPECT_EQ(GiveIndexDocument(nullptr, IndexDocBuilder().Add(Leaf(1), 0x81, 1, "ab").Build()), -1);
 
   // No document: 2; with FreeOldIndexDocument the old one goes.
   uint8_t* doc = IndexDocBuilder().Add(Leaf(1), 0x81, 1, "ab").Build();
