@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index tree with real Qt metrics and drawing: laying out the whole index
 // with 50 bookmarks in front, opening and closing every group, and what opening
 // the Choose Section dialog costs the program (load, bookmarks group, layout,

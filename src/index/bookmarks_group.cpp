@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/bookmarks_group.h"
 
 #include <cstring>

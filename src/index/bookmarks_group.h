@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bookmarks group: index records made at run time from the bookmark list,
 // put in front of the index document before the view lays it out. Its header
 // is key 0x8877 (group 2167), StyleByte 0xC1 (visible, open), level 1, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/choose_section.h"
 
 #include "core/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Choose Section dialog (template 118): the index with the bookmarks
 // group in front, as a tree view over the whole client area with the dialog's
 // own vertical scroll bar. A tap on a leaf ends it with that lesson.

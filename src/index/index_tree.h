@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index view as a tree: a tap yields the lesson to open or opens and
 // closes a group, the view opens with the current lesson's entry revealed, and
 // the open groups survive a new layout. Only the LineVisible and LineExpanded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index view: the index document (the table of contents) shown as a tree
 // that opens and closes by taps. Every record is laid out right-aligned at an
 // indent of its level x 13 pixels; each line keeps its record's key and a

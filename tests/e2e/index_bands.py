@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What a screenshot of the Choose Section dialog shows of the tree.
 
 usage: index_bands.py SHOT.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test of the Choose Section dialog in the real program under its
 # own Xvfb with real input: Go > Index opens it with the groups closed (bold
 # blue headers with plus boxes, right-aligned and indented by level), a click

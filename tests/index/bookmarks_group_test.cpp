@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bookmarks group: built from the bookmark list and the index, joined in
 // front of the index, shown first in the tree.
 #include "index/bookmarks_group.h"

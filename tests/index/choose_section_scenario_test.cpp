@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the fake platform: the Index command opens the Choose
 // Section dialog over the main window and goes to the lesson tapped there.
 #include "core/command_ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Choose Section dialog on the fake platform (client area 240 x 320, a
 // scroll bar 13 wide): opening, results, keys, its scroll bar, size changes.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up for the index tests: a fake surface, index documents built by
 // hand or the sample volume's index, the index icons loaded, and the letter
 // base that keeps letters on 'a'..'{' so that drawn text reads as the bytes written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index tree: taps, opening and closing groups, revealing the current
 // lesson and keeping the open groups across a new layout.
 #include "index_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index view: layout, painting with icons, scrolling, fonts and failures.
 #include "documents/allocator.h"
 #include "index_fixture.h"

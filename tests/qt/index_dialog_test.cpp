@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog's client area as a drawing surface and its own scroll bar on the
 // Qt platform, and the Choose Section dialog on it with the real index.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt scroll bars the program's scroll-bar calls stand for, shared by the
 // child scroll bars (scroll_bar.cpp) and a dialog's own bar (dialogs.cpp).
 #pragma once
