@@ -154,7 +154,9 @@ void FreeFontList() {
 }
 
 void ShowLetterSample(Window* dialog, int32_t base) {
-  for (int i = 0; i < 27; ++i) FontChooser.SampleText[i] = static_cast<char16_t>(base + 26 - i);
+  // Unsigned, so a letter base edited by hand wraps instead of overflowing.
+  for (int i = 0; i < 27; ++i)
+    FontChooser.SampleText[i] = static_cast<char16_t>(static_cast<uint32_t>(base) + 26u - static_cast<uint32_t>(i));
   FontChooser.SampleText[27] = 0;
   SetControlText(GetDialogControl(dialog, SampleBox), FontChooser.SampleText);
 }

@@ -48,7 +48,7 @@ enum PlatformMetricKind : int {
   MetricScrollBarWidth = 1,  // width of a vertical scroll bar
   MetricEdgeWidth = 2,       // width of a three-dimensional edge
   MetricEdgeHeight = 3,      // height of a three-dimensional edge
-  MetricPixelsPerInchY = 4,  // the screen's vertical pixels per inch
+  MetricPixelsPerInchY = 4,  // the screen's vertical pixels per inch, 1 to MaxPixelsPerInch
 };
 
 struct FontMetrics {
@@ -61,10 +61,18 @@ struct TextSize {
   int32_t Height;
 };
 
+// The tallest font the platform makes, in pixels: a larger height of either
+// sign is made at this height.
+inline constexpr int32_t MaxFontHeight = 1000;
+
+// The largest MetricPixelsPerInchY reported, whatever the screen claims.
+inline constexpr int32_t MaxPixelsPerInch = 10000;
+
 // Makes a font. face: zero-terminated, at most 32 units, empty or nullptr for the
 // platform's default face. height > 0: the cell height (whole line height) in
 // pixels; height < 0: the character height -height pixels; 0: the platform's
-// default. Returns a new font the caller frees with FreeObject, or nullptr.
+// default; either kind at most MaxFontHeight. Returns a new font the caller
+// frees with FreeObject, or nullptr.
 Font* MakeFont(const char16_t* face, int32_t height, int32_t weight, uint32_t look);
 
 // Solid one-pixel pen of a colour; the caller frees it with FreeObject. nullptr on failure.

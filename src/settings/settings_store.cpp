@@ -94,6 +94,11 @@ int ReadNumberSetting(const char16_t* key, const char16_t* name, int defaultValu
   return result;
 }
 
+int ReadNumberSettingWithin(const char16_t* key, const char16_t* name, int defaultValue, int max, int outOfRange) {
+  const int value = ReadNumberSetting(key, name, defaultValue);
+  return value >= 0 && value <= max ? value : outOfRange;
+}
+
 char16_t* ReadTextSetting(const char16_t* name) {
   // Twice the stored size and one more zero unit: a text without its
   // terminator still ends inside the buffer.
@@ -167,7 +172,7 @@ void LoadSettings() {
     MemFree(pattern);
   }
 
-  App.font.Size = ReadNumberSetting(SettingsKey, u"FontSize", 0);
+  App.font.Size = ReadNumberSettingWithin(SettingsKey, u"FontSize", 0, MaxFontSize, 0);
   App.font.LetterBase = ReadNumberSetting(SettingsKey, u"FontAsciiBase", 1488);
   App.LastPosition = static_cast<uint16_t>(ReadNumberSetting(SettingsKey, u"LastPosition", 0));
   App.Flags = static_cast<uint32_t>(ReadNumberSetting(SettingsKey, u"Flags", static_cast<int>(DefaultFlags)));

@@ -15,11 +15,24 @@ inline constexpr char16_t GlobalKey[] = u"software\\Orvanta";
 // lines, taps page vertically.
 inline constexpr uint32_t DefaultFlags = 0xD1140040;
 
+// The largest FontSize taken from the store, in pixels. A stored size above it
+// or below 0 reads as 0, the platform's default size: a value edited by hand
+// cannot ask for a font too large to make (the program would never show its
+// window, and every later start would try again).
+inline constexpr int MaxFontSize = 400;
+
+// The widest SurroundingGutter taken from the store, in pixels; a wider or a
+// negative one reads as 0, so no margin pushes the panes' sums past an int.
+inline constexpr int MaxGutter = 1000;
+
 // A number under key: a 32-bit number value as stored, any other type taken as
 // UTF-16 decimal text (each unit up to the first zero: times 10 plus unit - '0',
 // no sign, no digit check, wrapping at 32 bits). defaultValue when the key or
 // value is missing or cannot be read.
 int ReadNumberSetting(const char16_t* key, const char16_t* name, int defaultValue);
+
+// ReadNumberSetting, with a value outside 0..max read as outOfRange.
+int ReadNumberSettingWithin(const char16_t* key, const char16_t* name, int defaultValue, int max, int outOfRange);
 
 // A text under SettingsKey, whatever its stored type, as a new buffer the caller
 // frees with MemFree (always ending with a zero unit), or nullptr when missing.

@@ -59,7 +59,7 @@ int ProgramMain(Instance* instance, const char16_t*, int showMode) {
   if (App.FullScreen) App.TaskBar = FindTopWindow(u"HHTaskBar", u"");
   App.TaskBarWasVisible = App.TaskBar && IsWindowVisible(App.TaskBar);
   App.MenuBarOnBottom = ReadNumberSetting(GlobalKey, u"MenuBarOnBottom", 0);
-  App.SurroundingGutter = ReadNumberSetting(GlobalKey, u"SurroundingGutter", 0);
+  App.SurroundingGutter = ReadNumberSettingWithin(GlobalKey, u"SurroundingGutter", 0, MaxGutter, 0);
   App.Gutter = App.SurroundingGutter;
   // The command line is not interpreted.
 

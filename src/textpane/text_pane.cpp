@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "textpane/text_pane.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/drawing.h"
@@ -43,14 +45,18 @@ int ResizeTextPane(TextPane* pane, int32_t width, int32_t height) {
 }
 
 Font* MakeStyleFont(const FontSpec* font, uint8_t fontKey) {
-  int32_t height = font->Size;
+  // Worked in 64 bits: the larger height of a size near the int's limit would
+  // overflow. The platform keeps what it makes within what it can draw.
+  const int64_t size = font->Size;
+  int64_t height = size;
   if (fontKey & StyleLarger) {
-    height = font->Size ? font->Size * 5 / 4 : 20;
+    height = size ? size * 5 / 4 : 20;
   } else if (fontKey & StyleSmaller) {
-    height = font->Size ? font->Size * 6 / 8 : 14;
+    height = size ? size * 6 / 8 : 14;
   }
+  height = std::clamp<int64_t>(height, INT32_MIN, INT32_MAX);
   const int32_t weight = (fontKey & StyleBold) ? WeightBold : WeightNormal;
-  return MakeFont(font->Face, height, weight, FontPlain);
+  return MakeFont(font->Face, static_cast<int32_t>(height), weight, FontPlain);
 }
 
 int SetPaneFont(TextPane* pane, const FontSpec* fontSpec) {

@@ -12,9 +12,11 @@ Brush WhiteBrush{0xFFFFFF, true};
 Brush BlackBrush{0x000000, true};
 
 void SetFontMetrics(Font* font) {
-  int32_t line = font->Height > 0   ? font->Height
-                 : font->Height < 0 ? -font->Height * 5 / 4
-                                    : FakeDrawing.DefaultHeight;
+  // Made no taller than the platform makes fonts, as the Qt platform does.
+  const int64_t height = std::clamp<int64_t>(font->Height, -MaxFontHeight, MaxFontHeight);
+  int32_t line = height > 0   ? static_cast<int32_t>(height)
+                 : height < 0 ? static_cast<int32_t>(-height * 5 / 4)
+                              : FakeDrawing.DefaultHeight;
   font->LineHeight = line;
   font->MaxCharWidth = line / 2;
 }

@@ -172,6 +172,37 @@ TEST(QtDrawingTest, CellHeightsAndWeights) {
   EXPECT_GT(bold.TotalInk(), normal.TotalInk() * 11 / 10);
 }
 
+TEST(QtDrawingTest, AnyHeightIsMadeWithinTheLargestFont) {
+  // Heights of either kind past the largest are made at the largest, in a few
+  // steps: the cell search never walks a huge height pixel by pixel.
+  const struct {
+    int32_t asked;
+    int32_t lineHeight;  // 0: at least MaxFontHeight (a character height)
+  } cases[] = {
+      {500, 500},
+      {MaxFontHeight, MaxFontHeight},
+      {MaxFontHeight + 1, MaxFontHeight},
+      {100000, MaxFontHeight},
+      {INT32_MAX, MaxFontHeight},
+      {-100000, 0},
+      {INT32_MIN, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    Canvas canvas(10, 10, u"DejaVu Sans", c.asked);
+    const FontMetrics metrics = ReadFontMetrics(canvas.surface);
+    if (c.lineHeight) {
+      EXPECT_EQ(metrics.LineHeight, c.lineHeight);
+    } else {
+      EXPECT_GE(metrics.LineHeight, MaxFontHeight);
+      EXPECT_LE(metrics.LineHeight, MaxFontHeight * 3 / 2);
+    }
+    EXPECT_GT(metrics.MaxCharWidth, 0);
+  }
+  EXPECT_GE(PlatformMetric(MetricPixelsPerInchY), 1);
+  EXPECT_LE(PlatformMetric(MetricPixelsPerInchY), MaxPixelsPerInch);
+}
+
 TEST(QtDrawingTest, ColoursBoxesAndBackground) {
   Canvas canvas(100, 100, u"DejaVu Sans", 30);
   Surface* s = canvas.surface;

@@ -114,6 +114,36 @@ TEST_F(SettingsTest, NumbersOfAnyStoredType) {
   }
 }
 
+TEST_F(SettingsTest, AFontSizeOutsideZeroTo400ReadsAsTheDefault) {
+  // A size edited by hand must not ask for a font too large to make.
+  const NumberCase cases[] = {
+      {"-1", RegistryNumber, NumberBytes(0xFFFFFFFF), 0},
+      {"0", RegistryNumber, NumberBytes(0), 0},
+      {"5", RegistryNumber, NumberBytes(5), 5},
+      {"400", RegistryNumber, NumberBytes(400), 400},
+      {"401", RegistryNumber, NumberBytes(401), 0},
+      {"100000", RegistryNumber, NumberBytes(100000), 0},
+      {"2147483647", RegistryNumber, NumberBytes(2147483647), 0},
+      {"2147483648", RegistryNumber, NumberBytes(0x80000000), 0},
+      {"text 100000", RegistryText, U16Bytes(u"100000", true), 0},
+      {"text 52", RegistryText, U16Bytes(u"52", true), 52},
+      {"one-byte binary", RegistryBinary, {'7'}, 7},
+      {"eight-byte binary", RegistryBinary, Bytes(8, 0xFF), 0},
+  };
+  EXPECT_EQ(MaxFontSize, 400);
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveSettings();
+    ResetAppState();
+    FakeReset();
+    FakeRegistrySeed(SettingsKey, u"FontSize", c.type, c.data);
+    LoadSettings();
+    EXPECT_EQ(App.font.Size, c.expected);
+  }
+  EXPECT_EQ(ReadNumberSettingWithin(GlobalKey, u"Missing", 7, 5, 0), 0) << "the default too must lie within";
+  EXPECT_EQ(ReadNumberSettingWithin(GlobalKey, u"Missing", 3, 5, 0), 3);
+}
+
 TEST_F(SettingsTest, NumberDefaults) {
   EXPECT_EQ(ReadNumberSetting(GlobalKey, u"FullScreen", 0), 0) << "no key";
   FakeRegistrySeedNumber(GlobalKey, u"Other", 5);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The whole program on the fake platform, driven by a scripted message queue.
 #include <algorithm>
+#include <string>
 
 #include "fake/fake.h"
 #include "platform/message_box.h"
@@ -411,4 +412,62 @@ TEST_F(ScenarioTest, MissingLessonIsReportedAndNavigationKeepsThePanes) {
   });
   Run();
   EXPECT_EQ(Stored(u"Lesson"), 345);
+}
+
+TEST_F(ScenarioTest, StoredNumbersAtAndPastTheirEndsStartAndRunSafely) {
+  // Every number the program reads, edited to a value at or past the ends of
+  // its range: the program starts (the very first start too, with its font
+  // chooser), lays out, pages, changes the bottom section and saves, without
+  // an overflow (the sanitizer build stops at one) and with every size it
+  // takes from the store within bounds.
+  const struct {
+    const char16_t* key;
+    const char16_t* name;
+  } numbers[] = {
+      {SettingsKey, u"FontSize"},      {SettingsKey, u"FontAsciiBase"},
+      {SettingsKey, u"LastPosition"},  {SettingsKey, u"Flags"},
+      {SettingsKey, u"Lesson"},        {SettingsKey, u"BottomSection"},
+      {SettingsKey, u"BottomSectionLastPosition"},
+      {GlobalKey, u"IgnoreActivate"},  {GlobalKey, u"FullScreen"},
+      {GlobalKey, u"AllowSipInHebrewSearch"}, {GlobalKey, u"MenuBarOnBottom"},
+      {GlobalKey, u"SurroundingGutter"},
+  };
+  const uint32_t values[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 100000, 1001, 31767, 0xFFFF};
+  for (const auto& number : numbers) {
+    for (const uint32_t value : values) {
+      for (const bool firstStart : {false, true}) {
+        SCOPED_TRACE(std::string(number.name, number.name + std::char_traits<char16_t>::length(number.name)) +
+                     " = " + std::to_string(value) + (firstStart ? ", first start" : ""));
+        FakeReset();
+        ASSERT_TRUE(FakeLoadBundle(DARVO_BINARY_DIR "/content/darvo-content.bin"));
+        if (!firstStart) FakeRegistrySeedText(SettingsKey, u"FontName", u"Test Face");
+        FakeRegistrySeedNumber(number.key, number.name, value);
+        FakeQueueAction([] {
+          EXPECT_GE(App.font.Size, 0);
+          EXPECT_LE(App.font.Size, MaxFontSize);
+          EXPECT_GE(App.Gutter, 0);
+          EXPECT_LE(App.Gutter, MaxGutter);
+          ASSERT_NE(App.MainWindow, nullptr);
+          FakeResizeClient(App.MainWindow, 240, 320);
+          FakeResizeClient(App.MainWindow, 480, 640);
+        });
+        for (uint32_t key : {KeyPageDown, KeyEnd, KeyHome, KeyUp, KeyDown, KeyRight, KeyLeft})
+          FakeQueue(MsgKeyDown, key);
+        FakeQueue(MsgStylusDown, 0, Point(100, 60));
+        FakeQueue(MsgStylusDown, 0, Point(100, 600));
+        FakeQueue(MsgCommand, 434);
+        FakeQueue(MsgCommand, 122);
+        FakeQueue(MsgCommand, 401);
+        FakeQueueAction([] {
+          for (TextPane* pane : {App.TopPane, App.BottomPane}) {
+            if (pane && pane->Document) {
+              EXPECT_LE(pane->FirstVisible, pane->DisplayLines);
+            }
+          }
+        });
+        EXPECT_EQ(Run(), 0);
+        CloseLeftovers();
+      }
+    }
+  }
 }

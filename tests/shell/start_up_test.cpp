@@ -72,6 +72,29 @@ TEST_F(StartUpTest, WithoutFullScreenTheTaskBarIsNeverTouched) {
   Run();
 }
 
+TEST_F(StartUpTest, AGutterOutsideZeroTo1000IsNone) {
+  const struct {
+    uint32_t stored;
+    int gutter;
+  } cases[] = {{5, 5}, {1000, 1000}, {1001, 0}, {0x7FFFFFFF, 0}, {0xFFFFFFFF, 0}};
+  EXPECT_EQ(MaxGutter, 1000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    FakeReset();
+    ASSERT_TRUE(FakeLoadBundle(DARVO_BINARY_DIR "/content/darvo-content.bin"));
+    FakeRegistrySeedText(SettingsKey, u"FontName", u"Test Face");
+    SetGlobal(u"SurroundingGutter", c.stored);
+    static int expected;
+    expected = c.gutter;
+    FakeQueueAction([] {
+      EXPECT_EQ(App.SurroundingGutter, expected);
+      EXPECT_EQ(App.Gutter, expected);
+    });
+    EXPECT_EQ(Run(), 0);
+    CloseLeftovers();
+  }
+}
+
 TEST_F(StartUpTest, IgnoreActivateLeavesActivationAlone) {
   SetGlobal(u"IgnoreActivate", 1);
   FakeQueue(MsgActivate, ActivateOn);

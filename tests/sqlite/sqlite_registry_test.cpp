@@ -134,6 +134,8 @@ std::string StateReport() {
 // Keeps the settings invariants that other parts rely on, whatever was stored.
 void ExpectSaneState() {
   EXPECT_NE(std::find(App.font.Face, App.font.Face + 32, u'\0'), App.font.Face + 32);
+  EXPECT_GE(App.font.Size, 0);
+  EXPECT_LE(App.font.Size, MaxFontSize);
   EXPECT_NE(std::find(App.SearchString, App.SearchString + 34, 0), App.SearchString + 34);
   if (App.BookmarkList) {
     EXPECT_EQ(App.BookmarkList[App.BookmarkCount], 0);
@@ -377,6 +379,12 @@ TEST_F(SqliteStoreTest, HostileStoredValuesGiveSaneState) {
       {"odd-length binary", RegistryBinary, {0x31, 0, 0x32}},
       {"text without terminator", RegistryText, U16Bytes(u"12345678901234567890123456789012345678", false)},
       {"a long number", RegistryNumber, Bytes(9, 0xFF)},
+      // Numbers at and past the ends of every range: sizes the program must not make.
+      {"the largest int", RegistryNumber, NumberBytes(0x7FFFFFFF)},
+      {"the smallest int", RegistryNumber, NumberBytes(0x80000000)},
+      {"all ones", RegistryNumber, NumberBytes(0xFFFFFFFF)},
+      {"100000", RegistryNumber, NumberBytes(100000)},
+      {"text 100000", RegistryText, U16Bytes(u"100000", true)},
       {"huge binary", RegistryBinary, Bytes(huge, 0xFF)},
       {"huge digits", RegistryText, hugeDigits},
       {"over the size limit", RegistryBinary, {}},  // made below: the store refuses to write one

@@ -50,6 +50,30 @@ TEST_F(FontCacheTest, SizeWeightAndColourPerStyle) {
   EXPECT_EQ(SelectStyleFont(nullptr, 1), nullptr);
 }
 
+TEST_F(FontCacheTest, StyleHeightsOfAnySizeDoNotOverflow) {
+  // The larger and smaller heights of any 32-bit size: worked without
+  // overflow, past the int's range held at its ends.
+  const struct {
+    int32_t size;
+    uint8_t style;
+    int32_t asked;
+  } cases[] = {
+      {INT32_MAX, 0x04, INT32_MAX},  {INT32_MAX, 0x02, 1610612735}, {INT32_MAX, 0x01, INT32_MAX},
+      {INT32_MIN, 0x04, INT32_MIN},  {INT32_MIN, 0x02, -1610612736}, {100000, 0x04, 125000},
+      {-1, 0x04, -1},                {-8, 0x02, -6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " style " + std::to_string(c.style));
+    MakePane(0, 0, 100, 100);
+    pane->Font.Size = c.size;
+    Font* before = SelectStyleFont(pane, c.style);
+    ASSERT_NE(surface->SelectedFont, before);
+    EXPECT_EQ(surface->SelectedFont->Height, c.asked);
+    EXPECT_LE(ReadFontMetrics(surface).LineHeight, MaxFontHeight * 5 / 4);
+    UseObject(surface, before);
+  }
+}
+
 TEST_F(FontCacheTest, SharingAndReleasing) {
   MakePane(0, 0, 100, 100);
   Font* before = SelectStyleFont(pane, 0xB2);

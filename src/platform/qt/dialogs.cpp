@@ -37,6 +37,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -143,7 +145,8 @@ QFont DialogFontFor(const DialogResource* resource) {
   const QString face = FromU16(resource->FontFace);
   if (!face.isEmpty() && face != QLatin1String("System")) font.setFamily(face);
   const int points = resource->FontPoints > 0 ? resource->FontPoints : 8;
-  font.setPixelSize(std::max(1, (points * PlatformMetric(MetricPixelsPerInchY) + 36) / 72));
+  const int64_t pixels = (int64_t{points} * PlatformMetric(MetricPixelsPerInchY) + 36) / 72;
+  font.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, MaxFontHeight)));
   font.setKerning(false);
   return font;
 }

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -117,18 +118,24 @@ Font* NewFont(const char16_t* face, int32_t height, int32_t weight, uint32_t loo
   q.setKerning(false);
   q.setStyleStrategy(QFont::PreferAntialias);
 
+  // Any height asked for is kept within what can be drawn; the search below
+  // then takes a handful of steps, never one per pixel of a huge height.
+  height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
   const int32_t cell = height > 0 ? height : (height == 0 ? DefaultCellHeight : 0);
   if (cell > 0) {
-    // A cell height: the largest pixel size whose ascent + descent fits in it.
+    // A cell height: the largest pixel size whose ascent + descent fits in it,
+    // searched from the size that scales the font's own cell to it.
     int size = cell;
     q.setPixelSize(size);
     const double whole = QFontMetricsF(q).height();
-    if (whole > cell) size = std::max(1, static_cast<int>(cell * cell / whole));
+    if (whole > cell) size = std::max(1, static_cast<int>(double(cell) * cell / whole));
     q.setPixelSize(size);
     while (size > 1 && QFontMetricsF(q).ascent() + QFontMetricsF(q).descent() > cell + WidthSlack) {
       q.setPixelSize(--size);
     }
-    while (true) {
+    // A face whose metrics stop growing (a bitmap face with a few sizes)
+    // would otherwise be walked up without end.
+    while (size < MaxFontHeight) {
       QFont bigger = q;
       bigger.setPixelSize(size + 1);
       QFontMetricsF m(bigger);
@@ -137,7 +144,7 @@ Font* NewFont(const char16_t* face, int32_t height, int32_t weight, uint32_t loo
       ++size;
     }
   } else {
-    q.setPixelSize(-height);
+    q.setPixelSize(std::max(1, -height));
   }
   font->Face = q;
   font->Metrics = QFontMetricsF(q);
@@ -444,7 +451,10 @@ int32_t PlatformMetric(PlatformMetricKind kind) {
       return 2;
     case MetricPixelsPerInchY: {
       QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
-      return screen ? static_cast<int32_t>(std::lround(screen->logicalDotsPerInchY())) : 96;
+      // Kept within a sane range, so sizes worked out from it stay small.
+      const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+      if (std::isnan(dpi)) return 96;
+      return static_cast<int32_t>(std::lround(std::clamp(dpi, 1.0, double{MaxPixelsPerInch})));
     }
   }
   return 0;
