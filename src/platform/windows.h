@@ -121,7 +121,8 @@ void MoveWindow(Window* window, int x, int y, int width, int height, int redraw)
 Window* GetParentWindow(Window* window);
 
 // Sends a message to a window's handler and returns its result at once
-// (across processes for a window of another copy of the program). 0 for nullptr.
+// (across processes for a window of another copy of the program, which takes
+// only the Index command, 119, and MsgCloseRequest from outside). 0 for nullptr.
 intptr_t SendMessage(Window* window, uint32_t kind, uint32_t word, intptr_t extra);
 
 // Queues a message for the window; GetMessage returns it later.
