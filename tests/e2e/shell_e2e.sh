@@ -213,6 +213,14 @@ stop_darvo
 [ "$(setting Bookmarks)" = 03000000 ] && pass "SIGTERM during a question keeps the bookmark" \
   || fail "Bookmarks $(setting Bookmarks)"
 
+# 5. A stored font size far past any sane one starts the reader at the default size.
+"$reg" set 'Software\Orvanta\Darvo' FontSize number 100000
+start_darvo
+[ -n "$window" ] && pass "FontSize 100000 starts the reader with its window" || fail "no window with FontSize 100000"
+shot font-size-100000
+stop_darvo
+"$reg" set 'Software\Orvanta\Darvo' FontSize number 16
+
 if [ "$failures" -ne 0 ]; then
   echo "--- darvo output"; cat "$work/darvo.log"
   exit 1
