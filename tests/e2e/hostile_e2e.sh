@@ -92,9 +92,11 @@ try_value() {
   "$reg" set "$key" "$name" "$@"
   start_darvo
   if [ -z "$window" ]; then
-    fail "$what: no window within ${window_limit}s"
     kill -KILL "$darvo_pid" 2>/dev/null || true
-    wait "$darvo_pid" 2>/dev/null || true
+    local rc=0
+    wait "$darvo_pid" 2>/dev/null || rc=$?
+    fail "$what: no window after ${elapsed} ms (ended with $rc)"
+    cat "$work/darvo.log"
     return
   fi
   shot "hostile-$name-${what//[^A-Za-z0-9]/_}"
