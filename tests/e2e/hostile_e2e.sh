@@ -47,8 +47,19 @@ export DISPLAY=:$(cat "$work/display")
 # ever. The time each start took is printed.
 window_limit=15
 
-# Starts the program; sets darvo_pid, window (empty when none came) and elapsed (ms).
+# Starts the program; sets darvo_pid, window (empty when none came) and
+# elapsed (ms). A start that could not reach the X server (busy with other
+# tests on a shared machine) is tried once more.
 start_darvo() {
+  try_start
+  if [ -z "$window" ] && ! kill -0 "$darvo_pid" 2>/dev/null && grep -q 'could not connect to display' "$work/darvo.log"; then
+    wait "$darvo_pid" 2>/dev/null || true
+    sleep 0.5
+    try_start
+  fi
+}
+
+try_start() {
   : >"$work/darvo.log"
   local started=$(date +%s%N)
   "$darvo" >>"$work/darvo.log" 2>&1 &
@@ -167,7 +178,7 @@ print(" ".join(answers))
 '
 probe() { python3 -c "$probe_py" "$DARVO_INSTANCE" "$@"; }
 # The system Python: a per-user one may not be readable by nobody.
-as_nobody() { (cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin "$@"); }
+as_nobody() { (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin "$@"); }
 
 "$reg" set "$darvo_key" Lesson number 3
 "$reg" set "$darvo_key" LastPosition number 0
@@ -233,7 +244,9 @@ while True:
         break
     c.sendall(b"main\n" * 8); c.close()
 '
-  as_nobody python3 -c "$squatter_py" "$DARVO_INSTANCE" &
+  # Started here rather than through as_nobody, so that $! is the helper itself.
+  (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin \
+    python3 -c "$squatter_py" "$DARVO_INSTANCE") &
   squatter=$!
   pids+=("$squatter")
   for _ in $(seq 50); do [ "$(probe foreground)" != none ] && break; sleep 0.1; done
