@@ -7,12 +7,14 @@
 #include "export/clipboard_export.h"
 #include "index/choose_section.h"
 #include "platform/menus.h"
+#include "search/search_again.h"
 #include "settings/bookmarks.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "shell/program_main.h"
+#include "shell/search_hit.h"
 #include "textpane/layout.h"
 #include "textpane/paint.h"
 #include "textpane/text_pane.h"
@@ -97,15 +99,17 @@ int RunCommand(Window* window, uint16_t id) {
     case CommandAppend:
       ExportToClipboard(KeyPane(), ClipboardAppend);
       return 0;
+    case CommandSearchAgain:
+      SearchAgain(window, ShowSearchHit);
+      return 0;
     case CommandIndexKey:
     case CommandIndex: {
       const uint16_t chosen = ChooseSection(window, App.Lesson, &App.font);
       if (chosen != 0 && chosen != App.Lesson) GoToLesson(window, chosen);
       return 0;
     }
-    // The search is taken as handled.
+    // The search dialog is taken as handled.
     case CommandSearch:
-    case CommandSearchAgain:
       return 0;
     default:
       return 1;
