@@ -52,6 +52,18 @@ void SetButtonChecked(Window* button, bool checked);
 void SetControlText(Window* control, const char16_t* text);
 int32_t ReadControlText(Window* control, char16_t* buffer, int32_t capacity);
 
+// Edit boxes. Positions count UTF-16 units from the start of the text.
+// The most units the box takes; typing or replacing beyond it is cut off.
+void SetEditLimit(Window* edit, int32_t units);
+// Selects start..end (end -1: to the end of the text; positions past the end
+// count as the end); start == end puts the caret there with nothing selected.
+void SetEditSelection(Window* edit, int32_t start, int32_t end);
+// The selection's start and end (equal when only the caret stands there).
+void ReadEditSelection(Window* edit, int32_t* start, int32_t* end);
+// Replaces the selection with text (the part that fits the limit), as one
+// change the user can undo; the caret ends up after the inserted text.
+void ReplaceEditSelection(Window* edit, const char16_t* text);
+
 // Gives a control a font (not owned: the caller keeps it alive while the
 // control uses it, nullptr puts the dialog's font back); redraws it when redraw.
 void SetControlFont(Window* control, Font* font, int redraw);

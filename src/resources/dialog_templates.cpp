@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "resources/dialog_templates.h"
 
+#include "resources/keyboard_119.xbm"
 #include "resources/logo_113.xpm"
 
 const char16_t ProductTitle[] = u"Darvo Reader";
@@ -47,3 +48,4 @@ const DialogResource Dialog118 = {u"Choose Section", 160, 160, u"System", 8, Tem
                                   nullptr, 0};
 
 const BitmapResource Bitmap113 = {63, 40, nullptr, Logo113Xpm};
+const BitmapResource Bitmap119 = {Keyboard119_width, Keyboard119_height, Keyboard119_bits, nullptr};

@@ -74,8 +74,9 @@ extern const DialogResource Dialog103;
 extern const DialogResource Dialog105;
 extern const DialogResource Dialog115;
 extern const DialogResource Dialog118;
-// The About box logo (113).
+// The About box logo (113) and the search dialog's letter keyboard (119).
 extern const BitmapResource Bitmap113;
+extern const BitmapResource Bitmap119;
 
 // The program's texts shown in the About box and the maker's addresses.
 extern const char16_t ProductTitle[];

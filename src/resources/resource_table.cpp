@@ -18,6 +18,7 @@ const ResourceEntry ProgramResources[] = {
     {ResourceBitmap, 203, &Bitmap203, 0},
     {ResourceIcon, 101, &Icon101, 0},
     {ResourceBitmap, 113, &Bitmap113, 0},
+    {ResourceBitmap, 119, &Bitmap119, 0},
     {ResourceDialog, 103, &Dialog103, 0},
     {ResourceDialog, 105, &Dialog105, 0},
     {ResourceDialog, 115, &Dialog115, 0},

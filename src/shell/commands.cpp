@@ -8,6 +8,7 @@
 #include "index/choose_section.h"
 #include "platform/menus.h"
 #include "search/search_again.h"
+#include "search/search_dialog.h"
 #include "settings/bookmarks.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -99,6 +100,9 @@ int RunCommand(Window* window, uint16_t id) {
     case CommandAppend:
       ExportToClipboard(KeyPane(), ClipboardAppend);
       return 0;
+    case CommandSearch:
+      RunSearchDialog(window, ShowSearchHit);
+      return 0;
     case CommandSearchAgain:
       SearchAgain(window, ShowSearchHit);
       return 0;
@@ -108,9 +112,6 @@ int RunCommand(Window* window, uint16_t id) {
       if (chosen != 0 && chosen != App.Lesson) GoToLesson(window, chosen);
       return 0;
     }
-    // The search dialog is taken as handled.
-    case CommandSearch:
-      return 0;
     default:
       return 1;
   }

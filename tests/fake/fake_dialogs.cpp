@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "fake/fake_drawing.h"
@@ -116,6 +117,21 @@ void FakeResizeDialog(Window* dialog, int width, int height) {
   dialog->ClientWidth = width;
   dialog->ClientHeight = height;
   Deliver(dialog, MsgSize, 0, static_cast<intptr_t>((width & 0xFFFF) | ((height & 0xFFFF) << 16)), nullptr);
+}
+
+void FakeTypeText(Window* dialog, uint16_t id, const std::u16string& text) {
+  Window* window = GetDialogControl(dialog, id);
+  FakeControl* control = FakeControlOf(window);
+  if (!control || control->Kind != ControlKindEditBox) return;
+  const size_t start = static_cast<size_t>(std::min(control->SelectionStart, control->SelectionEnd));
+  const size_t end = static_cast<size_t>(std::max(control->SelectionStart, control->SelectionEnd));
+  std::u16string fitting = text;
+  const size_t kept = control->Text.size() - (end - start);
+  if (control->Limit > 0 && kept + fitting.size() > static_cast<size_t>(control->Limit)) {
+    fitting.resize(kept < static_cast<size_t>(control->Limit) ? control->Limit - kept : 0);
+  }
+  control->Text.replace(start, end - start, fitting);
+  control->SelectionStart = control->SelectionEnd = static_cast<int32_t>(start + fitting.size());
 }
 
 intptr_t FakeDialogMessage(Window* dialog, uint32_t kind, uint32_t word, intptr_t extra) {
@@ -311,7 +327,11 @@ void SetButtonChecked(Window* button, bool checked) {
 }
 
 void SetControlText(Window* window, const char16_t* text) {
-  if (FakeControl* control = FakeControlOf(window)) control->Text = text ? text : u"";
+  if (FakeControl* control = FakeControlOf(window)) {
+    control->Text = text ? text : u"";
+    // An edit box given a text has its caret at the start.
+    control->SelectionStart = control->SelectionEnd = 0;
+  }
 }
 
 int32_t ReadControlText(Window* window, char16_t* buffer, int32_t capacity) {
@@ -321,6 +341,46 @@ int32_t ReadControlText(Window* window, char16_t* buffer, int32_t capacity) {
     return 0;
   }
   return CopyOut(control->Text, buffer, capacity);
+}
+
+namespace {
+
+FakeControl* EditOf(Window* edit) {
+  FakeControl* control = FakeControlOf(edit);
+  return control && control->Kind == ControlKindEditBox ? control : nullptr;
+}
+
+}  // namespace
+
+void SetEditLimit(Window* edit, int32_t units) {
+  if (FakeControl* control = EditOf(edit)) {
+    control->Limit = units;
+    Log("SetEditLimit " + std::to_string(control->Id) + " " + std::to_string(units));
+  }
+}
+
+void SetEditSelection(Window* edit, int32_t start, int32_t end) {
+  FakeControl* control = EditOf(edit);
+  if (!control) return;
+  const int32_t size = static_cast<int32_t>(control->Text.size());
+  if (end < 0 || end > size) end = size;
+  if (start < 0 || start > size) start = size;
+  control->SelectionStart = start;
+  control->SelectionEnd = end;
+}
+
+void ReadEditSelection(Window* edit, int32_t* start, int32_t* end) {
+  FakeControl* control = EditOf(edit);
+  *start = control ? std::min(control->SelectionStart, control->SelectionEnd) : 0;
+  *end = control ? std::max(control->SelectionStart, control->SelectionEnd) : 0;
+}
+
+void ReplaceEditSelection(Window* edit, const char16_t* text) {
+  FakeControl* control = EditOf(edit);
+  if (!control) return;
+  const std::u16string inserted = text ? text : u"";
+  control->Replacements.push_back(inserted);
+  FakeTypeText(edit->Parent, control->Id, inserted);
 }
 
 void SetControlFont(Window* window, Font* font, int) {

@@ -35,6 +35,12 @@ struct FakeControl {
   std::u16string Text;
   Font* UsedFont;  // set by SetControlFont (not owned)
   int FontSets;
+  // Edit boxes: the selection (SelectionStart == SelectionEnd: the caret),
+  // the limit (0: none) and the undoable replacements made by the program.
+  int32_t SelectionStart;
+  int32_t SelectionEnd;
+  int32_t Limit;
+  std::vector<std::u16string> Replacements;
 };
 
 struct FakeDialogRun {
@@ -83,6 +89,9 @@ void FakeUserCommand(Window* dialog, uint16_t id, uint32_t notification = Notify
 void FakeClickRadio(Window* dialog, uint16_t id);
 void FakeChooseListItem(Window* dialog, uint16_t id, int32_t index);
 void FakeResizeDialog(Window* dialog, int width, int height);
+// The user types text into edit box id as the keyboard would: it replaces the
+// selection (within the limit) and the caret ends after it.
+void FakeTypeText(Window* dialog, uint16_t id, const std::u16string& text);
 // Any other message to an open dialog, as the platform would deliver it (a
 // tap: MsgStylusDown with Long = x | y << 16; a key: MsgKeyDown; the dialog's
 // own scroll bar: MsgVerticalScroll with Control nullptr). Returns the

@@ -238,6 +238,8 @@ Bitmap* LoadBitmapResource(int id) {
   if (std::find(FakeDrawing.MissingBitmaps.begin(), FakeDrawing.MissingBitmaps.end(), id) !=
       FakeDrawing.MissingBitmaps.end())
     return nullptr;
+  // The letter keyboard has its real size: taps on it are placed by it.
+  if (id == 119) return new Bitmap{id, 154, 95};
   const int32_t side = id >= 201 ? 9 : 16;
   return new Bitmap{id, side, side};
 }

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -236,6 +238,112 @@ TEST_F(QtDialogsTest, ListsEditBoxesAndRadioButtonsBehaveAsTheProgramExpects) {
     return 1;
   };
   EXPECT_EQ(RunDialog(105, owner_, Probe, 0), 1);
+}
+
+TEST_F(QtDialogsTest, TheSearchBoxKeepsItsTextInStoredOrder) {
+  Handling = [&](const Message* m) -> intptr_t {
+    if (m->Kind != MsgInitDialog) return 0;
+    Window* d = m->Target;
+    Window* box = GetDialogControl(d, 1013);
+    auto* edit = qobject_cast<QLineEdit*>(OwnerWidget(box));
+    if (!edit) {
+      ADD_FAILURE() << "the search box is no one-line edit box";
+      EndDialog(d, 1);
+      return 1;
+    }
+    int32_t start = -1, end = -1;
+    auto selection = [&]() {
+      ReadEditSelection(box, &start, &end);
+      return std::make_pair(start, end);
+    };
+    auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
+      QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+      QApplication::sendEvent(edit, &press);
+    };
+    // Positions and the limit count the program's characters only.
+    SetEditLimit(box, 5);
+    SetControlText(box, u"abcdefg");
+    EXPECT_EQ(Text(box), u"abcde");
+    EXPECT_EQ(selection(), std::make_pair(0, 0));
+    SetEditSelection(box, 1, 3);
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
+    ReplaceEditSelection(box, u"\u05D0");
+    EXPECT_EQ(Text(box), u"a\u05D0de");
+    EXPECT_EQ(selection(), std::make_pair(2, 2));
+    key(Qt::Key_Z, Qt::ControlModifier);  // one undoable change
+    EXPECT_EQ(Text(box), u"abcde");
+    SetEditSelection(box, 5, 5);
+    ReplaceEditSelection(box, u"YZ");
+    EXPECT_EQ(Text(box), u"abcde") << "a full box takes nothing";
+    SetEditSelection(box, 4, 5);
+    ReplaceEditSelection(box, u"YZ");
+    EXPECT_EQ(Text(box), u"abcdY") << "cut to the limit";
+    SetEditSelection(box, 0, -1);
+    EXPECT_EQ(selection(), std::make_pair(0, 5));
+    // The user cannot reach or delete what keeps the order: Backspace at the
+    // start and Delete at the end change nothing, End stops after the text.
+    SetEditSelection(box, 0, 0);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Right);
+    EXPECT_EQ(selection(), std::make_pair(1, 1)) << "the arrows move as seen";
+    key(Qt::Key_End);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(Text(box), u"abcdY");
+    EXPECT_EQ(selection(), std::make_pair(5, 5));
+    // Everything selected and typed over: the order is kept all the same.
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D9"));
+    key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D0"));
+    EXPECT_EQ(Text(box), u"\u05D9\u05D0");
+    EXPECT_EQ(edit->text().front(), QChar(0x202D));
+    // Shown in stored order, right-aligned: yod (short) left of alef (tall)
+    // at the right edge, whatever a bidi algorithm would make of them.
+    Font* font = MakeFont(u"DejaVu Sans", 30, 0, FontPlain);
+    SetControlFont(box, font, 1);
+    SetEditSelection(box, 0, 0);
+    edit->clearFocus();
+    const QImage shown = edit->grab().toImage().copy(edit->rect().adjusted(4, 4, -4, -4));
+    EXPECT_LT(InkHeightAtEdge(shown, false) * 3 / 2, InkHeightAtEdge(shown, true));
+    int rightmost = -1;
+    for (int x = 0; x < shown.width(); ++x) {
+      for (int y = 0; y < shown.height(); ++y) {
+        if (qGray(shown.pixel(x, y)) < 128) rightmost = x;
+      }
+    }
+    EXPECT_GT(rightmost, shown.width() - 20);
+    SetControlFont(box, nullptr, 0);
+    FreeObject(font);
+    EndDialog(d, 1);
+    return 1;
+  };
+  EXPECT_EQ(RunDialog(115, owner_, Probe, 0), 1);
+}
+
+TEST_F(QtDialogsTest, AClickOnThePictureIsATapOnTheDialog) {
+  WhenOpen([](QDialog*, Window* d) {
+    Heard.clear();
+    QWidget* picture = nullptr;
+    for (auto* label : OwnerWidget(d)->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) picture = label;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(154, 95));
+    const QPointF at(20, 30);
+    QMouseEvent press(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(picture, &press);
+    const QPoint client = picture->mapTo(picture->parentWidget(), at.toPoint());
+    bool tapped = false;
+    for (const Message& m : Heard) {
+      if (m.Kind != MsgStylusDown) continue;
+      tapped = true;
+      EXPECT_EQ(m.Long & 0xFFFF, client.x());
+      EXPECT_EQ((m.Long >> 16) & 0xFFFF, client.y());
+    }
+    EXPECT_TRUE(tapped);
+    EndDialog(d, 2);
+  });
+  EXPECT_EQ(RunDialog(115, owner_, Probe, 0), 2);
 }
 
 TEST_F(QtDialogsTest, UserActionsBecomeCommandsWithNotifications) {

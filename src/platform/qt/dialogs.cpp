@@ -10,6 +10,7 @@
 //   [X] list boxes: sorted (ignoring case) or not, prefix selection,
 //       selection and focus notifications
 //   [X] edit boxes (one line and multi-line, right-aligned), labels,
+//       one-line boxes with a limit, selection and undoable replacement,
 //       automatic radio buttons, pictures, owner-drawn buttons
 //   [X] texts shown in the order given (left-to-right override, no reordering)
 //   [X] the client area as a drawing surface: a retained image the program
@@ -187,9 +188,10 @@ class DarvoDialog : public QDialog {
   DialogRecord* record_;
 };
 
-// The client area: its size changes are the dialog's MsgSize. Once the
-// program takes the dialog's surface, it shows the dialog's retained image,
-// which is drawn afresh (MsgEraseBackground, MsgPaint) when it must be.
+// The client area: its size changes are the dialog's MsgSize, a left click on
+// it (or on a picture, which passes clicks on) the dialog's MsgStylusDown.
+// Once the program takes the dialog's surface, it shows the dialog's retained
+// image, which is drawn afresh (MsgEraseBackground, MsgPaint) when it must be.
 class ClientArea : public QWidget {
  public:
   ClientArea(QWidget* parent, DialogRecord* record) : QWidget(parent), record_(record) {}
@@ -317,6 +319,145 @@ class DrawnButton : public QWidget {
   bool pressed_ = false;
 };
 
+// A one-line edit box that shows its text in stored order, left to right: the
+// text stands between a left-to-right override and its pop, which the user can
+// neither reach nor remove (a change that loses them puts them back), and
+// every position the program sees leaves them out.
+class OrderedLineEdit : public QLineEdit {
+ public:
+  explicit OrderedLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // The box takes its direction from the text's first letter, and for
+    // Hebrew would flip its alignment (see SetAlignment) and its arrow keys:
+    // the arrows move by what is seen instead.
+    setCursorMoveStyle(Qt::VisualMoveStyle);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    QObject::connect(this, &QLineEdit::textChanged, this, [this]() { Repair(); });
+    QObject::connect(this, &QLineEdit::cursorPositionChanged, this, [this]() { KeepCaretInside(); });
+    SetInner(QString());
+  }
+
+  QString Inner() const { return Unshown(text()); }
+
+  // Left or right as seen, whatever direction the box finds in its text.
+  void SetAlignment(bool right) { setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter); }
+
+  // A new text, cut to the limit, with the caret at its start.
+  void SetInner(const QString& value) {
+    const QSignalBlocker quiet(this);
+    setText(Wrapped(limit_ > 0 ? value.left(limit_) : value));
+    setCursorPosition(1);
+  }
+
+  void SetLimit(int units) {
+    limit_ = units > 0 ? units : 0;
+    if (Inner().size() > limit_ && limit_ > 0) SetInner(Inner());
+    setMaxLength(limit_ > 0 ? limit_ + 2 : 32767);
+  }
+
+  void Select(int start, int end) {
+    const int n = static_cast<int>(Inner().size());
+    if (end < 0 || end > n) end = n;
+    if (start < 0 || start > n) start = n;
+    if (start == end) {
+      setCursorPosition(start + 1);
+    } else {
+      setSelection(start + 1, end - start);
+    }
+  }
+
+  void ReadSelection(int32_t* start, int32_t* end) const {
+    const int n = static_cast<int>(Inner().size());
+    int from = cursorPosition() - 1;
+    int to = from;
+    if (hasSelectedText()) {
+      from = selectionStart() - 1;
+      to = selectionEnd() - 1;
+    }
+    *start = std::clamp(from, 0, n);
+    *end = std::clamp(to, 0, n);
+  }
+
+  // As typed: replaces the selection, undoably, within the limit.
+  void Replace(const QString& value) {
+    KeepSelectionInside();
+    insert(value);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event == QKeySequence::SelectAll) {
+      Select(0, -1);
+      return;
+    }
+    KeepSelectionInside();
+    const int n = static_cast<int>(text().size());
+    if (!hasSelectedText()) {
+      // The marks are not characters of the text: nothing to delete there.
+      if (event->key() == Qt::Key_Backspace && cursorPosition() <= 1) return;
+      if (event->key() == Qt::Key_Delete && cursorPosition() >= n - 1) return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    KeepSelectionInside();
+    QLineEdit::inputMethodEvent(event);
+  }
+
+ private:
+  static QString Wrapped(const QString& value) { return QString(LeftToRightOverride) + value + PopDirectional; }
+
+  void KeepCaretInside() {
+    if (repairing_ || hasSelectedText()) return;
+    const int n = static_cast<int>(text().size());
+    const int at = cursorPosition();
+    if (at < 1) setCursorPosition(1);
+    if (n >= 2 && at > n - 1) setCursorPosition(n - 1);
+  }
+
+  void KeepSelectionInside() {
+    if (!hasSelectedText()) {
+      KeepCaretInside();
+      return;
+    }
+    const int n = static_cast<int>(text().size());
+    const int from = std::clamp(selectionStart(), 1, n - 1);
+    const int to = std::clamp(selectionEnd(), 1, n - 1);
+    const bool caretFirst = cursorPosition() == selectionStart();
+    if (from == selectionStart() && to == selectionEnd()) return;
+    if (caretFirst) {
+      setSelection(to, from - to);
+    } else {
+      setSelection(from, to - from);
+    }
+  }
+
+  // A change that removed or moved a mark (everything selected and replaced,
+  // a paste holding marks) gets the text wrapped afresh, the caret kept after
+  // the same characters.
+  void Repair() {
+    if (repairing_) return;
+    const QString now = text();
+    const int n = static_cast<int>(now.size());
+    const bool whole = n >= 2 && now.front() == LeftToRightOverride && now.back() == PopDirectional &&
+                       Unshown(now).size() == n - 2;
+    if (whole) return;
+    int caret = 0;
+    for (int i = 0; i < cursorPosition() && i < n; ++i) {
+      if (now.at(i) != LeftToRightOverride && now.at(i) != PopDirectional) ++caret;
+    }
+    repairing_ = true;
+    const QString inner = Unshown(now);
+    setText(Wrapped(limit_ > 0 ? inner.left(limit_) : inner));
+    setCursorPosition(std::min(caret, limit_ > 0 ? limit_ : caret) + 1);
+    repairing_ = false;
+  }
+
+  int limit_ = 0;
+  bool repairing_ = false;
+};
+
 // List boxes report focus changes when they notify.
 class ListFocusWatch : public QObject {
  public:
@@ -386,10 +527,10 @@ QWidget* MakeControlWidget(const DialogControlResource& item, ControlRecord* con
         edit->setPlainText(Shown(text));
         return edit;
       }
-      auto* edit = new QLineEdit(parent);
+      auto* edit = new OrderedLineEdit(parent);
       edit->setFrame((item.Style & ControlBorder) != 0);
-      edit->setText(Shown(text));
-      if (item.Style & ControlRightAligned) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      edit->SetInner(text);
+      edit->SetAlignment((item.Style & ControlRightAligned) != 0);
       return edit;
     }
     case ControlKindRadioButton: {
@@ -609,6 +750,12 @@ QString ItemText(QListWidgetItem* item) {
   return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
+OrderedLineEdit* OrderedEditOf(Window* window) {
+  ControlRecord* control = ControlOf(window);
+  if (!control || control->Kind != ControlKindEditBox || (control->Style & ControlMultiLine)) return nullptr;
+  return static_cast<OrderedLineEdit*>(OwnerWidget(window));
+}
+
 int32_t CopyOut(const QString& text, char16_t* buffer, int32_t capacity) {
   if (!buffer || capacity <= 0) return 0;
   const int32_t n = std::min<int32_t>(static_cast<int32_t>(text.size()), capacity - 1);
@@ -703,8 +850,8 @@ void SetControlText(Window* window, const char16_t* text) {
   if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
     edit->setPlainText(Shown(value));
     AlignEdit(edit, control->Style);
-  } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-    line->setText(Shown(value));
+  } else if (OrderedLineEdit* line = OrderedEditOf(window)) {
+    line->SetInner(value);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(Shown(value));
   } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
@@ -721,8 +868,8 @@ int32_t ReadControlText(Window* window, char16_t* buffer, int32_t capacity) {
   if (control && widget) {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
       value = Unshown(edit->toPlainText());
-    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-      value = Unshown(line->text());
+    } else if (OrderedLineEdit* line = OrderedEditOf(window)) {
+      value = line->Inner();
     } else {
       value = control->Text;
     }
@@ -772,4 +919,22 @@ void ReleaseControlSurface(Window*, Surface* surface) {
   QImage* image = ControlSurfaces().take(surface);
   FreeImageSurface(surface);
   delete image;
+}
+
+void SetEditLimit(Window* edit, int32_t units) {
+  if (OrderedLineEdit* line = OrderedEditOf(edit)) line->SetLimit(units);
+}
+
+void SetEditSelection(Window* edit, int32_t start, int32_t end) {
+  if (OrderedLineEdit* line = OrderedEditOf(edit)) line->Select(start, end);
+}
+
+void ReadEditSelection(Window* edit, int32_t* start, int32_t* end) {
+  *start = 0;
+  *end = 0;
+  if (OrderedLineEdit* line = OrderedEditOf(edit)) line->ReadSelection(start, end);
+}
+
+void ReplaceEditSelection(Window* edit, const char16_t* text) {
+  if (OrderedLineEdit* line = OrderedEditOf(edit)) line->Replace(FromU16(text));
 }
