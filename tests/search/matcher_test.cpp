@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/memory.h"
 #include "search/matcher.h"
+#include "search/reference_matcher.h"
 #include "textpane/pane_fixture.h"
 
 namespace {
@@ -90,6 +92,27 @@ TEST(MatcherTest, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
     EXPECT_EQ(Match(c.text, c.pattern, c.from), c.expected);
+  }
+}
+
+// Long texts and patterns of a few bytes from a small alphabet, against the
+// matcher written straight from the rules: the word-at-a-time scan and its
+// filters must find exactly what the byte-at-a-time reading finds.
+TEST(MatcherTest, AgreesWithTheRulesOnRandomTexts) {
+  std::mt19937 random(12);
+  const char alphabet[] = "ab ?*";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 60, 'a');
+    for (char& c : text) c = alphabet[random() % (round % 3 == 0 ? 5 : 3)];
+    std::string pattern(1 + random() % 9, 'a');
+    for (char& c : pattern) c = alphabet[random() % 5];
+    if (text.empty()) continue;
+    const int from = static_cast<int>(random() % text.size());
+    long length = 0;
+    const long end = ReferenceMatch(reinterpret_cast<const uint8_t*>(text.data()),
+                                    reinterpret_cast<const uint8_t*>(pattern.data()), pattern.size(), from, &length);
+    const Found expected = end < 0 ? Found{-1, 0} : Found{static_cast<int>(end), static_cast<int>(length)};
+    ASSERT_EQ(Match(text, pattern, from), expected) << "'" << text << "' / '" << pattern << "' from " << from;
   }
 }
 
