@@ -173,6 +173,10 @@ void EditTextToLetterCode(const char16_t* text, int32_t base, uint8_t* out) {
   out[written] = 0;
 }
 
+void ResetSearchDialog() {
+  Dialog = {};
+}
+
 intptr_t RunSearchDialog(Window* owner, SearchHitShower show) {
   Dialog = {};
   Dialog.Show = show;

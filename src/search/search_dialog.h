@@ -36,6 +36,9 @@ void InsertKeyboardLetter(Window* dialog, int cell);
 // spaces kept as its last. out receives at most 33 bytes and a zero.
 void EditTextToLetterCode(const char16_t* text, int32_t base, uint8_t* out);
 
+// Clears what the dialog keeps while it is open, as at program start.
+void ResetSearchDialog();
+
 // Runs the dialog modally over owner; a hit is shown by show. Returns 1 (OK)
 // or 2 (Cancel), -1 when the dialog could not be made.
 intptr_t RunSearchDialog(Window* owner, SearchHitShower show);

@@ -14,6 +14,7 @@
 #include "documents/allocator.h"
 #include "documents/letter_code.h"
 #include "index/choose_section.h"
+#include "search/search_dialog.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "textpane/text_pane.h"
@@ -47,6 +48,7 @@ void ResetProgram() {
   ResetFontChooser();
   ResetAboutBox();
   ResetChooseSection();
+  ResetSearchDialog();
 }
 
 int ProgramMain(Instance* instance, const char16_t*, int showMode) {

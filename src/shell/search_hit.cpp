@@ -1,7 +1,6 @@
 #include "shell/search_hit.h"
 
 #include "core/app_state.h"
-#include "platform/memory.h"
 #include "search/result_banner.h"
 #include "search/search_again.h"
 #include "shell/commands.h"
@@ -41,12 +40,9 @@ void ShowSearchHit(Window* owner, SearchHit* hit) {
   if (!sameDocument) {
     uint8_t* document = hit->Document;
     hit->Document = nullptr;
-    // A document the pane does not take (refused, or no memory) stays ours:
+    // A document the pane does not take (refused, or no memory) is freed:
     // the hit's offsets then belong to no document shown.
-    if (LayoutDocument(pane, document, FreePrevious) != 0) {
-      MemFree(document);
-      shown = false;
-    }
+    if (GiveDocument(pane, document, FreePrevious) != 0) shown = false;
   }
   if (!shown) {
     PaintPanes(nullptr, PaintAll);
