@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_lesson_store fuzz_export
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_lesson_store fuzz_export fuzz_search
 
 # Seeds: every resource of the sample volume, so the fuzzer starts from real streams.
 corpus=build/fuzz/corpus/lesson_store
@@ -48,5 +48,19 @@ if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 else
   tail -n 80 "$log"
   echo "The export fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
+  exit 1
+fi
+
+# Arbitrary documents and patterns through the matcher, for half as long.
+echo "Fuzzing the search for $(( (seconds + 1) / 2 ))s"
+mkdir -p build/fuzz/corpus/search
+log=build/fuzz/search.log
+if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/fuzz/fuzz_search -max_total_time="$(( (seconds + 1) / 2 ))" -max_len=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/search- build/fuzz/corpus/search >"$log" 2>&1; then
+  grep -E '^Done|exec_per_sec' "$log"
+else
+  tail -n 80 "$log"
+  echo "The search fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
   exit 1
 fi
