@@ -11,6 +11,7 @@
 #include "documents/record_format.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
+#include "resources/resources.h"
 #include "search/matcher.h"
 #include "search/search_again.h"
 #include "shell/commands.h"
@@ -94,6 +95,22 @@ std::vector<uint16_t> HitEnds(const Bytes& document, const std::string& pattern)
     }
   }
   return out;
+}
+
+// A lesson resource holding document, its stream made of literals only.
+Bytes LiteralResource(const Bytes& document) {
+  Bytes stream;
+  for (uint8_t byte : document) {
+    if ((byte >= 1 && byte <= 8) || byte >= 0x80) stream.push_back(1);  // a run of one
+    stream.push_back(byte);
+  }
+  const size_t n = stream.size();
+  const size_t header[] = {(n + 8) >> 8, n + 8, 0, 28, 0, 28, n >> 8, n, document.size() >> 8, document.size()};
+  Bytes resource;
+  for (size_t field : header) resource.push_back(static_cast<uint8_t>(field));
+  for (uint8_t byte : stream) resource.push_back(byte);
+  for (int i = 0; i < 4; ++i) resource.push_back(0);
+  return resource;
 }
 
 class SearchAgainTest : public ShellTest {
@@ -190,6 +207,22 @@ TEST_F(SearchAgainTest, ScanOrdersWithoutAHit) {
   }
 }
 
+TEST_F(SearchAgainTest, AStartPastTheLastLessonEndsAfterOnePass) {
+  // A stored 346 searched from the bottom pane starts at "lesson 347".
+  SetSetting(u"Lesson", 346);
+  FakeQueueAction([] {
+    UseBottomPane();
+    FakeMessageBox.Calls.clear();
+    LessonsLoaded();
+    SetPattern("12");
+    Again();
+    EXPECT_EQ(LessonsLoaded(), Range(1, 346));
+    ASSERT_EQ(FakeMessageBox.Calls.size(), 1u);
+    EXPECT_EQ(FakeMessageBox.Calls[0].Text, u"Not Found!");
+  });
+  Run();
+}
+
 TEST_F(SearchAgainTest, EmptyPatternDoesNothing) {
   SetSetting(u"Lesson", 5);
   FakeQueueAction([] {
@@ -202,6 +235,55 @@ TEST_F(SearchAgainTest, EmptyPatternDoesNothing) {
     EXPECT_TRUE(LessonsLoaded().empty());
     EXPECT_TRUE(FakeMessageBox.Calls.empty());
     EXPECT_EQ(App.Lesson, 5);
+  });
+  Run();
+}
+
+TEST_F(SearchAgainTest, EnterSearchesWithAPattern) {
+  SetSetting(u"Lesson", 5);
+  FakeQueueAction([] { SetPattern(UniqueIn(7)); });
+  FakeQueue(MsgKeyDown, KeyEnter);
+  FakeQueueAction([] {
+    EXPECT_EQ(App.Lesson, 7);
+    EXPECT_EQ(Highlighted(App.TopPane), UniqueIn(7));
+  });
+  Run();
+}
+
+TEST_F(SearchAgainTest, DocumentThePaneRefusesIsFreedAndNothingHighlighted) {
+  // Lesson 8's first record has no text, so no pane takes it; the search
+  // still finds the pattern in its second record.
+  Bytes document = {0xB1, 0, 0, 0xB1, 0};
+  for (char c : std::string("xy 1234 z")) document.push_back(static_cast<uint8_t>(c));
+  document.insert(document.end(), {0, 0, 0, 0});
+  FakeAddResource(ResourceRawData, 1008, LiteralResource(document));
+  SetSetting(u"Lesson", 5);
+  FakeQueueAction([] {
+    SetPattern("1234");
+    FakeDrawing.Calls.clear();
+    Again();
+    EXPECT_EQ(App.Lesson, 7);
+    EXPECT_EQ(App.ActivePane, App.BottomPane);
+    EXPECT_TRUE(Shows(App.BottomPane, 6)) << "the commentary shown before stays";
+    EXPECT_EQ(App.BottomPane->HighlightEnd, 0);
+    for (const FakeDrawCall& call : FakeCallsOf(FakeDrawBox)) EXPECT_NE(call.PenColour, 0xFF0000u) << "no banner";
+    EXPECT_TRUE(FakeMessageBox.Calls.empty());
+  });
+  Run();
+}
+
+TEST_F(SearchAgainTest, HitInTheTopPanesOwnDocumentStaysThereWithAStoredEvenLesson) {
+  // A stored lesson 346 stands in the top pane (its commentary 347 is missing).
+  SetSetting(u"Lesson", 346);
+  FakeQueueAction([] {
+    FakeMessageBox.Calls.clear();
+    const uint8_t* top = App.TopPane->Document;
+    SetPattern(UniqueIn(346));
+    Again();
+    EXPECT_EQ(App.TopPane->Document, top);
+    EXPECT_EQ(App.ActivePane, App.TopPane);
+    EXPECT_EQ(Highlighted(App.TopPane), UniqueIn(346));
+    EXPECT_EQ(App.Lesson, 346);
   });
   Run();
 }
