@@ -1,7 +1,5 @@
 #include "search/search_dialog.h"
 
-#include <cstring>
-
 #include "core/app_state.h"
 #include "documents/letter_code.h"
 #include "platform/controls.h"
@@ -50,7 +48,8 @@ Window* EditBox(Window* dialog) {
 void InitSearchDialog(Window* dialog) {
   // The pattern is shown as letters in the current base but never mirrored,
   // so that OK gives back the same bytes with the reversed display on or off.
-  const size_t length = strnlen(reinterpret_cast<const char*>(App.SearchString), PatternUnits);
+  size_t length = 0;
+  while (length < PatternUnits && App.SearchString[length]) ++length;
   char16_t* shown = MakeDisplayText(App.SearchString, length, {App.font.LetterBase, false}, nullptr);
   GetDialogBaseUnits(dialog, &Dialog.BaseX, &Dialog.BaseY);
 
