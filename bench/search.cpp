@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search Again through the whole sample volume for a pattern found nowhere:
 // every lesson is loaded and decoded fresh and searched, as the command does.
 // Decoding the 346 lessons alone is measured in the same run for comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary documents and patterns through the matcher and the search of a
 // document: nothing outside the document or the pattern's buffer is read, and
 // both find exactly what the matcher written byte by byte from its rules

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws bitmap 119, the letter keyboard of the search dialog, as keyboard_119.xbm.
 
 154 x 95 pixels, one bit per pixel: three rows of nine 17 x 25 keys with grid

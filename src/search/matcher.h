@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wildcard matcher and the search of one article document.
 //
 // A pattern is compared from its last byte towards its first while the text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/result_banner.h"
 
 #include <cstring>

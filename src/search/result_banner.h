@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result banner: after a search hit, a small framed box at the bottom of
 // the pane that shows it, centred, with the document's title and subtitle. It
 // is drawn straight onto the pane's surface after the panes are painted and is

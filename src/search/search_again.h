@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search Again: the next occurrence of the search pattern, from just past the
 // current hit (or the top visible line) in the active pane's document, then
 // lesson by lesson through the volume, wrapping after 346, until the start

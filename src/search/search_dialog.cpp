@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/search_dialog.h"
 
 #include "core/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search dialog (template 115): the pattern in a one-line box, in the top
 // pane's face and size, over the letter keyboard (bitmap 119). A tapped key
 // puts its letter at the caret and moves the caret back one place, so a word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/search_hit.h"
 
 #include "core/app_state.h"

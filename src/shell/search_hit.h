@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Showing a search hit in the main window: the glue between the search and
 // the panes, the current lesson and the menu.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test of the search in the real program under Xvfb: Enter with a
 # stored pattern goes to the hit's lesson, highlights the hit at the top of its
 # pane and draws the yellow banner with its rings; Go > Search opens the dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wildcard matcher and the search of one document.
 #include <gtest/gtest.h>
 

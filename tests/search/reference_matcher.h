@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matcher written straight from its rules, one byte at a time, to check
 // the program's matcher against (tests and fuzzer).
 #pragma once

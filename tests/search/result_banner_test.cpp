@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result banner drawn over the bottom of a pane, on the fake's recorded calls.
 #include <string>
 #include <vector>

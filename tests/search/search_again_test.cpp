@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search Again in the whole program on the fake platform with the sample
 // volume: scan orders, hits in other lessons and panes, the rules for going
 // on after a hit, "Not Found!".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search dialog and its letter keyboard on the fake dialogs.
 #include <cstring>
 #include <string>
