@@ -41,6 +41,10 @@ struct AppState {
 
   // Main window and its bar.
   Window* MainWindow;
+  // Where the main window was left ("WindowPlacement"): Left and Top of its
+  // frame on the screen, Right - Left and Bottom - Top its client size.
+  Rect WindowPlace;
+  int WindowPlaceKnown;  // 0: none stored or recorded, the platform places the window
   Window* MenuBarWindow;
   int MenuBarHeight;
 

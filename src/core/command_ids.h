@@ -29,6 +29,9 @@ enum CommandId : uint16_t {
   CommandFont = 40006,
   CommandCopy = 40007,
   CommandAppend = 40009,
+  // Keys only: the font size one step up or down the font chooser's list.
+  CommandZoomIn = 40011,
+  CommandZoomOut = 40012,
 };
 
 // A bottom-section command is this base plus its bottom-section code.

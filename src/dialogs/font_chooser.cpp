@@ -17,6 +17,16 @@ void ResetFontChooser() {
 
 const int32_t FontSizeTable[15] = {10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 52, 72, 0};
 
+int32_t NextListedSize(int32_t size, int step) {
+  int32_t found = 0;
+  for (int i = 0; FontSizeTable[i]; ++i) {
+    const int32_t listed = FontSizeTable[i];
+    if (step > 0 && listed > size && (!found || listed < found)) found = listed;
+    if (step < 0 && listed < size && listed > found) found = listed;
+  }
+  return found;
+}
+
 namespace {
 
 constexpr uint16_t FontChooserTemplate = 105;

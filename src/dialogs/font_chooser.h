@@ -57,6 +57,10 @@ enum FontChoiceMode : int { ChoiceAfterBase = 0, ChoiceOk = 1, ChoiceAfterList =
 // The sizes offered, in this order, ended by 0.
 extern const int32_t FontSizeTable[15];
 
+// The size of the list next above size (step > 0) or next below it (step < 0);
+// 0 at the list's end, where nothing is above or below.
+int32_t NextListedSize(int32_t size, int step);
+
 // Runs the chooser modally over owner on font; returns 1 for OK, 2 for Cancel
 // (-1 when the dialog could not be made).
 int RunFontChooser(Window* owner, FontSpec* font);

@@ -22,7 +22,7 @@ enum MessageKind : uint32_t {
   MsgSettingChange = 7,     // a system setting changed: Word, Long as sent
   MsgPositionChanged = 8,   // position/stacking changed: Word = PositionFlag bits
   MsgHelp = 9,              // the user asked for help
-  MsgKeyDown = 10,          // Word = key code (KeyCode)
+  MsgKeyDown = 10,          // Word = key code (KeyCode); Long = KeyModifier bits | typed UTF-16 unit << 16
   MsgChar = 11,             // Word = UTF-16 unit typed (from TranslateMessage)
   MsgCommand = 12,          // Word = command id | notification << 16; Control = sender or none
   MsgVerticalScroll = 13,   // Word = ScrollCode | signed thumb position << 16; Control = the bar
@@ -31,6 +31,8 @@ enum MessageKind : uint32_t {
   MsgEraseBackground = 16,  // dialogs: Control unused, Long = (intptr) surface; 1 when erased
   MsgDrawItem = 17,         // dialogs: an owner-drawn control must be drawn; Word = control id
   MsgNotify = 18,           // dialogs: a list or button notification; Word = id | code << 16
+  MsgWheel = 19,            // Word = signed whole wheel notches (> 0: turned away from the user,
+                            // towards the top); Long = x | y << 16, client pixels of the pointer
   MsgCloseRequest = 1023,   // close the program (sent by other programs)
 };
 
@@ -40,7 +42,8 @@ enum ActivateState : uint32_t { ActivateOff = 0, ActivateOn = 1, ActivateByClick
 // Bits of MsgPositionChanged's Word.
 enum PositionFlag : uint32_t { PositionNoActivate = 0x10 };
 
-// Key codes of MsgKeyDown.
+// Key codes of MsgKeyDown. The letter keys are their capital letters ('A' to
+// 'Z'), the digit keys their digits, whatever the keyboard layout types.
 enum KeyCode : uint32_t {
   KeyEnter = 0x0D,
   KeyEscape = 0x1B,
@@ -52,6 +55,21 @@ enum KeyCode : uint32_t {
   KeyUp = 0x26,
   KeyRight = 0x27,
   KeyDown = 0x28,
+  KeyPlus = 0x6B,   // '+' on the main keys or the keypad
+  KeyMinus = 0x6D,  // '-' on the main keys or the keypad
+  KeyF1 = 0x70,     // F1 to F12 are KeyF1 to KeyF1 + 11
+  KeyF3 = 0x72,
+  KeyF12 = 0x7B,
+  KeyEqual = 0xBB,  // '='
+};
+
+// Bits of MsgKeyDown's Long: the modifier keys held. A symbol that needs Shift
+// to be typed ('+') comes without ModifierShift.
+enum KeyModifier : uint32_t {
+  ModifierShift = 0x1,
+  ModifierControl = 0x2,
+  ModifierAlt = 0x4,
+  ModifierMask = 0x7,
 };
 
 // Codes in the low 16 bits of MsgVerticalScroll's Word.
@@ -117,6 +135,11 @@ Rect GetClientRect(Window* window);
 // Moves and sizes a window (controls: in their parent's client pixels).
 void MoveWindow(Window* window, int x, int y, int width, int height, int redraw);
 
+// The area of the screen free for windows (without panels and docks), in
+// screen pixels: of the screen that shows the most of near, or of the main
+// screen when near is nullptr or on no screen.
+Rect GetWorkArea(const Rect* near);
+
 // The window's parent, or nullptr for a top-level window (or nullptr).
 Window* GetParentWindow(Window* window);
 
@@ -136,6 +159,7 @@ void PostQuit(int exitCode);
 int GetMessage(Message* message);
 
 // Adds character messages for key strokes (MsgChar after MsgKeyDown) where the platform needs it.
+// Key strokes reach the loop as queued MsgKeyDown messages, so that accelerators can take them first.
 void TranslateMessage(const Message* message);
 
 // Calls the handler of message->Target and returns its result (0 without a target).
@@ -145,11 +169,16 @@ intptr_t DispatchMessage(const Message* message);
 // MsgClose destroys the window, everything else does nothing. Returns 0.
 intptr_t DefaultHandling(const Message* message);
 
-// Accelerator tables: loads table id from the program's resources, or nullptr when absent.
+// Accelerator tables: loads table id from the program's resources (resources/accelerators.h:
+// the key hints of a menu and keys of its own), or nullptr when absent. The table
+// lives until the program ends.
 struct Accelerators;
 Accelerators* LoadAccelerators(Instance* instance, uint16_t id);
 
-// Offers a message to an accelerator table; true when it was consumed (never with nullptr).
+// Offers a message to an accelerator table: a MsgKeyDown for window (or one of
+// its controls) whose key and modifiers an entry names is consumed: window's
+// handler receives MsgCommand with the entry's command, as from its menu item,
+// and true is returned. Never consumes anything with nullptr.
 bool TranslateAccelerators(Window* window, Accelerators* table, const Message* message);
 
 // The shared drawing surface of a window (its retained image). Stays valid

@@ -12,6 +12,7 @@ const ResourceEntry ProgramResources[] = {
     {ResourceString, 304, String304, 0},
     {ResourceMenu, 102, &Menu102, 0},
     {ResourceBar, 102, &Bar102, 0},
+    {ResourceAccelerators, 3, &Accelerators3, 0},
     {ResourceBitmap, 114, &Bitmap114, 0},
     {ResourceBitmap, 201, &Bitmap201, 0},
     {ResourceBitmap, 202, &Bitmap202, 0},

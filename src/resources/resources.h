@@ -12,6 +12,7 @@ enum ResourceType : uint16_t {
   ResourceMenu = 4,
   ResourceDialog = 5,
   ResourceString = 6,
+  ResourceAccelerators = 9,
   ResourceRawData = 10,  // lesson documents and the index
   ResourceIcon = 14,
   ResourceBar = 0x100,   // the menu-bar description
@@ -72,4 +73,20 @@ struct BitmapResource {
   int Height;
   const unsigned char* Bits;
   const char* const* Xpm;
+};
+
+// A key of an accelerator table: its hint written as menus show it ("Ctrl+F",
+// "Alt+F3", "F3", "Ctrl++") and the command it sends.
+struct AcceleratorKeyResource {
+  const char16_t* Hint;
+  uint16_t Command;
+};
+
+// An accelerator table (ResourceAccelerators): the key hint of every item of
+// menu MenuId (the text after 0x08) sends that item's command; then keys of
+// its own that no menu shows.
+struct AcceleratorResource {
+  uint16_t MenuId;
+  const AcceleratorKeyResource* Keys;
+  int Count;
 };

@@ -46,6 +46,13 @@ const SubmenuResource Submenus102[] = {
     {u"&Marginel", MarginelItems, sizeof MarginelItems / sizeof MarginelItems[0]},
 };
 
+// The keys of table 3 that no menu item shows: the font size up and down.
+const AcceleratorKeyResource ZoomKeys[] = {
+    {u"Ctrl++", CommandZoomIn},
+    {u"Ctrl+=", CommandZoomIn},
+    {u"Ctrl+-", CommandZoomOut},
+};
+
 const BarButtonResource BarButtons102[] = {
     {CommandGoMenu, 302, 0},
     {CommandMarginelMenu, 304, 1},
@@ -55,6 +62,8 @@ const BarButtonResource BarButtons102[] = {
 
 const MenuResource Menu102 = {Submenus102, 2};
 const BarResource Bar102 = {102, BarButtons102, 2};
+// The keyboard: the key hints of menu 102, and the zoom keys.
+const AcceleratorResource Accelerators3 = {102, ZoomKeys, sizeof ZoomKeys / sizeof ZoomKeys[0]};
 const BitmapResource Bitmap114 = {96, 16, nullptr, Toolbar114Xpm};
 const BitmapResource Icon101 = {32, 32, nullptr, Icon101Xpm};
 const BitmapResource Bitmap201 = {Index201_width, Index201_height, Index201_bits, nullptr};

@@ -48,6 +48,45 @@ uint8_t* ReadSetting(const char16_t* name, SizeFn bufferSize, uint32_t* count) {
   return buffer;
 }
 
+int32_t ReadInt32(const uint8_t* bytes) {
+  return static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+void WriteInt32(uint8_t* bytes, int32_t value) {
+  const uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The stored main-window place, when it is one the window can take.
+void LoadWindowPlace() {
+  App.WindowPlaceKnown = 0;
+  uint32_t count = 0;
+  uint8_t* bytes = ReadBinarySetting(u"WindowPlacement", &count);
+  if (!bytes) return;
+  if (count == 16) {
+    const int32_t left = ReadInt32(bytes), top = ReadInt32(bytes + 4);
+    const int32_t width = ReadInt32(bytes + 8), height = ReadInt32(bytes + 12);
+    const auto inRange = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
+    if (inRange(width, PlaceMinimumSize, PlaceMaximumSize) && inRange(height, PlaceMinimumSize, PlaceMaximumSize) &&
+        inRange(left, -PlaceCoordinateLimit, PlaceCoordinateLimit) &&
+        inRange(top, -PlaceCoordinateLimit, PlaceCoordinateLimit)) {
+      App.WindowPlace = Rect{left, top, left + width, top + height};
+      App.WindowPlaceKnown = 1;
+    }
+  }
+  MemFree(bytes);
+}
+
+void SaveWindowPlace() {
+  if (!App.WindowPlaceKnown) return;
+  uint8_t bytes[16];
+  WriteInt32(bytes, App.WindowPlace.Left);
+  WriteInt32(bytes + 4, App.WindowPlace.Top);
+  WriteInt32(bytes + 8, App.WindowPlace.Right - App.WindowPlace.Left);
+  WriteInt32(bytes + 12, App.WindowPlace.Bottom - App.WindowPlace.Top);
+  WriteBinarySetting(u"WindowPlacement", bytes, sizeof bytes);
+}
+
 uint32_t TextLength(const char16_t* text) {
   uint32_t length = 0;
   while (text[length]) ++length;
@@ -188,6 +227,7 @@ void LoadSettings() {
       static_cast<uint16_t>(ReadNumberSetting(SettingsKey, u"BottomSectionLastPosition", 0));
 
   LoadBookmarks();
+  LoadWindowPlace();
   App.SettingsLoaded = 1;
 }
 
@@ -235,6 +275,7 @@ void SaveSettings() {
 
   if (write) SaveBookmarks();
   FreeBookmarks();
+  if (write) SaveWindowPlace();
 
   PostQuit(0);
 }

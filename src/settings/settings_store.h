@@ -52,6 +52,14 @@ bool WriteBinarySetting(const char16_t* name, const void* bytes, uint32_t count)
 // Stores a zero-terminated byte string, its bytes and the zero, as a binary value.
 bool WriteBinarySetting(const char16_t* name, const uint8_t* string);
 
+// The stored main-window place ("WindowPlacement", binary): left, top, client
+// width and client height, each a signed 32-bit little-endian number. Sizes
+// outside these bounds, places beyond PlaceCoordinateLimit from the origin and
+// values of another length are taken as none.
+inline constexpr int32_t PlaceMinimumSize = 64;
+inline constexpr int32_t PlaceMaximumSize = 16384;
+inline constexpr int32_t PlaceCoordinateLimit = 32767;
+
 // Reads the settings, the index icons and the bookmarks into AppState (once,
 // at start), and writes "Program Path".
 void LoadSettings();

@@ -12,6 +12,7 @@
 #include "settings/bookmarks.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "shell/desktop_input.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
 #include "shell/program_main.h"
@@ -105,6 +106,12 @@ int RunCommand(Window* window, uint16_t id) {
       return 0;
     case CommandSearchAgain:
       SearchAgain(window, ShowSearchHit);
+      return 0;
+    case CommandZoomIn:
+      ZoomFont(window, 1);
+      return 0;
+    case CommandZoomOut:
+      ZoomFont(window, -1);
       return 0;
     case CommandIndexKey:
     case CommandIndex: {

@@ -7,8 +7,11 @@
 #include "settings/settings_store.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "shell/accessible_text.h"
 #include "shell/commands.h"
+#include "shell/desktop_input.h"
 #include "shell/pane_layout.h"
+#include "shell/window_placement.h"
 #include "textpane/text_pane.h"
 
 namespace {
@@ -32,9 +35,10 @@ void HandleActivate(const Message* message) {
   ShellFullScreen(message->Target, App.FullScreen ? FullScreenActivation : ShellHideInputButton);
 }
 
-// Tears the window down: the panes' surface, the bar, then the settings
-// (which also free the panes and end the message loop).
+// Tears the window down: notes where it was, then the panes' surface, the
+// bar, then the settings (which also free the panes and end the message loop).
 void HandleDestroy(Window* window) {
+  RecordWindowPlacement(window);
   if (App.TopPane) ReleaseWindowSurface(window, App.TopPane->Surface);
   DestroyWindow(App.MenuBarWindow);
   App.MenuBarWindow = nullptr;
@@ -111,6 +115,7 @@ intptr_t MainWindowHandler(const Message* message) {
       CreatePanes(window);
       UpdateReverseItem(ReverseShow);
       RefreshBookmarkCheck();
+      ExposeMainWindow(window);
       return 0;  // creation succeeds also without panes
     case MsgDestroy:
       HandleDestroy(window);
@@ -146,6 +151,12 @@ intptr_t MainWindowHandler(const Message* message) {
     case MsgStylusDown: {
       const uint32_t at = static_cast<uint32_t>(message->Long);
       HandleTap(window, static_cast<int>(at & 0xFFFF), static_cast<int>(at >> 16));
+      return 0;
+    }
+    case MsgWheel: {
+      const uint32_t at = static_cast<uint32_t>(message->Long);
+      HandleWheel(window, static_cast<int32_t>(message->Word), static_cast<int16_t>(at & 0xFFFF),
+                  static_cast<int16_t>(at >> 16));
       return 0;
     }
     case MsgCloseRequest:

@@ -17,6 +17,7 @@
 #include "search/search_dialog.h"
 #include "shell/main_window.h"
 #include "shell/pane_layout.h"
+#include "shell/window_placement.h"
 #include "textpane/text_pane.h"
 
 namespace {
@@ -97,6 +98,8 @@ Window* StartInstance(int showMode) {
     return nullptr;
   }
   App.MainWindow = window;
+  // Where the window was left last time (never in full-screen mode).
+  RestoreWindowPlacement(window);
   if (App.FullScreen) {
     // The rectangle is read before the full-screen call changes it.
     const Rect place = GetWindowRect(window);

@@ -9,16 +9,6 @@
 #include "textpane/letter_drawing.h"
 #include "documents/record_format.h"
 
-namespace {
-
-struct VisibleStart {
-  const LineRecord* line;
-  int32_t y;
-  int32_t room;
-};
-
-// The first line to draw, where it goes and the room below it. A FirstVisible
-// past the document is brought back to MaxFirstVisible first.
 VisibleStart FindFirstVisible(TextPane* pane) {
   if (pane->FirstVisible > pane->DisplayLines) pane->FirstVisible = pane->MaxFirstVisible;
   const LineRecord* line = pane->Lines;
@@ -34,6 +24,8 @@ VisibleStart FindFirstVisible(TextPane* pane) {
   }
   return {line, pane->Top, pane->Height};
 }
+
+namespace {
 
 // The style whose font a paint starts with: a rule or the end has none of its own.
 uint8_t StartStyle(const LineRecord* line) {

@@ -17,6 +17,19 @@ enum ScrollRepaint : int { ScrollOnly = 0, ScrollAndPaint = 1 };
 constexpr uint32_t HighlightText = 0xFF0000;
 constexpr uint32_t HighlightBack = 0x00FFFF;
 
+// Where painting starts: the first line to draw, the y of its top and the
+// room below that.
+struct VisibleStart {
+  const LineRecord* line;
+  int32_t y;
+  int32_t room;
+};
+
+// The first line to draw, where it goes and the room below it. A FirstVisible
+// past the document is brought back to MaxFirstVisible first. Needs the
+// pane's line table.
+VisibleStart FindFirstVisible(TextPane* pane);
+
 // Draws the lines that fit whole from FirstVisible on, then the highlighted
 // range. Returns -1 when the pane, its document or its table is missing, else
 // 0 (or PaintHighlight's result). Sets PaintedLines; leaves the surface's font

@@ -3,10 +3,17 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 #include "fake/fake_drawing.h"
 #include "platform/drawing.h"
+#include "resources/accelerators.h"
 #include "resources/resources.h"
+
+// A loaded accelerator table: the keys of the program's resource.
+struct Accelerators {
+  std::vector<AcceleratorKey> Keys;
+};
 
 FakeWindowsState FakeWindows;
 
@@ -243,6 +250,39 @@ Window* GetParentWindow(Window* window) {
   return Live(window) ? window->Parent : nullptr;
 }
 
+Rect GetWorkArea(const Rect* near) {
+  if (near) {
+    Log("GetWorkArea %d,%d,%d,%d", near->Left, near->Top, near->Right, near->Bottom);
+  } else {
+    Log("GetWorkArea none");
+  }
+  return {0, 0, FakeWindows.ScreenWidth, FakeWindows.ScreenHeight};
+}
+
+// Assistive technology.
+
+void SetAccessibleTextSource(Window* window, AccessibleTextSource source) {
+  Log("SetAccessibleTextSource %s", Name(window).c_str());
+  if (Live(window)) window->TextSource = source;
+}
+
+void SetAccessibleName(Window* window, const char16_t* name) {
+  Log("SetAccessibleName %s \"%s\"", Name(window).c_str(), Narrow(name ? name : u"").c_str());
+  if (Live(window)) window->AccessibleName = name ? name : u"";
+}
+
+std::u16string FakeAccessibleText(Window* window, int index, AccessibleArea* area) {
+  AccessibleArea filled{nullptr, {0, 0, 0, 0}};
+  if (!Live(window) || !window->TextSource) return u"<none>";
+  const int32_t length = window->TextSource(window, index, &filled, nullptr, 0);
+  if (length < 0) return u"<none>";
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  const int32_t again = window->TextSource(window, index, &filled, text.data(), length + 1);
+  text.resize(static_cast<size_t>(again < length ? again : length));
+  if (area) *area = filled;
+  return text;
+}
+
 intptr_t SendMessage(Window* window, uint32_t kind, uint32_t word, intptr_t extra) {
   Log("SendMessage %s %u %u", Name(window).c_str(), kind, word);
   return Deliver(window, kind, word, extra, nullptr);
@@ -302,12 +342,25 @@ intptr_t DefaultHandling(const Message* message) {
 
 Accelerators* LoadAccelerators(Instance*, uint16_t id) {
   Log("LoadAccelerators %u", id);
-  return nullptr;
+  static std::vector<std::unique_ptr<Accelerators>> loaded;
+  AcceleratorKey keys[64];
+  const int count = ExpandAcceleratorTable(id, keys, 64);
+  if (count < 0) return nullptr;
+  loaded.push_back(std::make_unique<Accelerators>(Accelerators{std::vector<AcceleratorKey>(keys, keys + count)}));
+  return loaded.back().get();
 }
 
-bool TranslateAccelerators(Window*, Accelerators* table, const Message*) {
-  (void)table;
-  return false;  // the program has no accelerator table
+bool TranslateAccelerators(Window* window, Accelerators* table, const Message* message) {
+  if (!table || !Live(window) || !message || message->Kind != MsgKeyDown) return false;
+  Window* target = message->Target;
+  while (target && target != window) target = target->Parent;
+  if (!target) return false;
+  const uint16_t command = FindAccelerator(table->Keys.data(), static_cast<int>(table->Keys.size()), message->Word,
+                                           static_cast<uint32_t>(message->Long) & ModifierMask);
+  if (!command) return false;
+  Log("Accelerator %u", command);
+  Deliver(window, MsgCommand, command, 0, nullptr);
+  return true;
 }
 
 Surface* GetWindowSurface(Window* window) {

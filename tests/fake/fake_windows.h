@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/handheld.h"
 #include "platform/handles.h"
 #include "platform/menus.h"
@@ -65,6 +66,9 @@ struct Window {
   std::vector<uint16_t> MenuButtonIds;  // menu bar: the drop-down button ids
   // Messages sent to a foreign window (it has no handler).
   std::vector<Message> Received;
+  // Assistive technology: the source of the window's text areas, the name given.
+  AccessibleTextSource TextSource;
+  std::u16string AccessibleName;
 };
 
 // One step of the scripted queue: a message (Target nullptr = the main
@@ -87,7 +91,7 @@ struct FakeWindowsState {
   int ExitCode;
   int ClientWidth;   // client size of the next top window (240 x 294)
   int ClientHeight;
-  int ScreenWidth;   // 240 x 320
+  int ScreenWidth;   // 240 x 320: GetWorkArea's area, at (0, 0)
   int ScreenHeight;
   int ScrollBarHeight;  // default height of a new scroll bar
   int VersionMajor;  // 4.20
@@ -104,6 +108,9 @@ extern FakeWindowsState FakeWindows;
 // Queues a message for the main window (or target) at the end of the script.
 void FakeQueue(uint32_t kind, uint32_t word = 0, intptr_t extra = 0, Window* control = nullptr,
                Window* target = nullptr);
+// Asks window's text source for area index: its text, or "<none>" when the
+// source has no such area (or there is no source); *area filled when not nullptr.
+std::u16string FakeAccessibleText(Window* window, int index, AccessibleArea* area = nullptr);
 // Queues test code to run when the loop reaches it.
 void FakeQueueAction(std::function<void()> action);
 // Adds a window of another program (or of a running copy, with class and title "Darvo").

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <vector>
 
 #include "platform/drawing.h"
@@ -144,17 +145,51 @@ TEST_F(QtWindowsTest, KeysMouseAndCloseBecomeMessages) {
   Received.clear();
   const struct {
     int Key;
+    Qt::KeyboardModifiers Held;
     uint32_t Code;
-  } keys[] = {{Qt::Key_Return, KeyEnter}, {Qt::Key_PageUp, KeyPageUp}, {Qt::Key_PageDown, KeyPageDown},
-              {Qt::Key_Home, KeyHome},    {Qt::Key_End, KeyEnd},       {Qt::Key_Left, KeyLeft},
-              {Qt::Key_Right, KeyRight},  {Qt::Key_Up, KeyUp},         {Qt::Key_Down, KeyDown}};
+    uint32_t Modifiers;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier, KeyEnter, 0},
+              {Qt::Key_PageUp, Qt::NoModifier, KeyPageUp, 0},
+              {Qt::Key_PageDown, Qt::NoModifier, KeyPageDown, 0},
+              {Qt::Key_Home, Qt::NoModifier, KeyHome, 0},
+              {Qt::Key_End, Qt::NoModifier, KeyEnd, 0},
+              {Qt::Key_Left, Qt::NoModifier, KeyLeft, 0},
+              {Qt::Key_Right, Qt::NoModifier, KeyRight, 0},
+              {Qt::Key_Up, Qt::NoModifier, KeyUp, 0},
+              {Qt::Key_Down, Qt::NoModifier, KeyDown, 0},
+              {Qt::Key_D, Qt::ControlModifier, 'D', ModifierControl},
+              {Qt::Key_F3, Qt::AltModifier, KeyF3, ModifierAlt},
+              {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, 'Q', ModifierControl | ModifierShift},
+              // '+' is typed with Shift on most keyboards: the Shift is no modifier of its own.
+              {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, KeyPlus, ModifierControl},
+              {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, KeyPlus, ModifierControl},
+              {Qt::Key_Minus, Qt::ControlModifier, KeyMinus, ModifierControl},
+              {Qt::Key_Equal, Qt::ControlModifier, KeyEqual, ModifierControl}};
   for (const auto& k : keys) {
-    QKeyEvent press(QEvent::KeyPress, k.Key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, k.Key, k.Held);
     QCoreApplication::sendEvent(Widget(), &press);
-    ASSERT_FALSE(Received.empty());
-    EXPECT_EQ(Received.back().Kind, MsgKeyDown);
-    EXPECT_EQ(Received.back().Word, k.Code);
+    EXPECT_TRUE(Received.empty()) << "key strokes are queued for the loop's accelerators";
+    Message m{};
+    ASSERT_EQ(GetMessage(&m), 1);
+    EXPECT_EQ(m.Target, window_);
+    EXPECT_EQ(m.Kind, MsgKeyDown);
+    EXPECT_EQ(m.Word, k.Code) << k.Key;
+    EXPECT_EQ(static_cast<uint32_t>(m.Long) & ModifierMask, k.Modifiers) << k.Key;
   }
+  // A typed character follows its key once TranslateMessage has seen it.
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QCoreApplication::sendEvent(Widget(), &letter);
+  PostMessage(window_, MsgCommand, 109, 0);
+  Message m{};
+  ASSERT_EQ(GetMessage(&m), 1);
+  EXPECT_EQ(m.Word, static_cast<uint32_t>('A'));
+  TranslateMessage(&m);
+  ASSERT_EQ(GetMessage(&m), 1);
+  EXPECT_EQ(m.Kind, MsgChar);
+  EXPECT_EQ(m.Word, static_cast<uint32_t>(u'a'));
+  ASSERT_EQ(GetMessage(&m), 1);
+  EXPECT_EQ(m.Kind, MsgCommand) << "the character comes before what was queued after its key";
+
   QMouseEvent click(QEvent::MouseButtonPress, QPointF(33, 77), QPointF(33, 77), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QCoreApplication::sendEvent(Widget(), &click);
@@ -166,6 +201,75 @@ TEST_F(QtWindowsTest, KeysMouseAndCloseBecomeMessages) {
   EXPECT_EQ(Received[Received.size() - 2].Kind, MsgClose);
   EXPECT_EQ(Received.back().Kind, MsgDestroy) << "the default handling of a close destroys the window";
   EXPECT_EQ(OwnerWidget(window_), nullptr);
+}
+
+TEST_F(QtWindowsTest, TheKeyHintsOfTheMenuSendTheirCommands) {
+  Accelerators* table = LoadAccelerators(nullptr, 3);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(LoadAccelerators(nullptr, 4), nullptr);
+  const struct {
+    int Key;
+    Qt::KeyboardModifiers Held;
+    uint16_t Command;  // 0: the key is left to the window
+  } strokes[] = {{Qt::Key_F, Qt::ControlModifier, 40006}, {Qt::Key_D, Qt::ControlModifier, 119},
+                 {Qt::Key_F3, Qt::AltModifier, 116},      {Qt::Key_F3, Qt::NoModifier, 117},
+                 {Qt::Key_C, Qt::ControlModifier, 40007}, {Qt::Key_E, Qt::ControlModifier, 40009},
+                 {Qt::Key_Q, Qt::ControlModifier, 40005}, {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 40011},
+                 {Qt::Key_Equal, Qt::ControlModifier, 40011}, {Qt::Key_Minus, Qt::ControlModifier, 40012},
+                 {Qt::Key_D, Qt::NoModifier, 0},          {Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                 {Qt::Key_F3, Qt::ControlModifier, 0},    {Qt::Key_PageDown, Qt::NoModifier, 0}};
+  for (const auto& s : strokes) {
+    Received.clear();
+    QKeyEvent press(QEvent::KeyPress, s.Key, s.Held);
+    QCoreApplication::sendEvent(Widget(), &press);
+    Message m{};
+    ASSERT_EQ(GetMessage(&m), 1);
+    const bool taken = TranslateAccelerators(window_, table, &m);
+    EXPECT_EQ(taken, s.Command != 0) << s.Key;
+    if (taken) {
+      ASSERT_EQ(Received.size(), 1u);
+      EXPECT_EQ(Received[0].Kind, MsgCommand);
+      EXPECT_EQ(Received[0].Word, s.Command) << "as the menu item sends it";
+    } else {
+      EXPECT_TRUE(Received.empty());
+    }
+  }
+  EXPECT_FALSE(TranslateAccelerators(window_, nullptr, nullptr));
+}
+
+TEST_F(QtWindowsTest, WheelNotchesAddUpFromFineSteps) {
+  const auto turn = [this](int delta) {
+    QWheelEvent wheel(QPointF(40, 300), QPointF(40, 300), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Widget(), &wheel);
+  };
+  const auto notches = [] {
+    std::vector<int> out;
+    for (const Message& m : Received) {
+      if (m.Kind == MsgWheel) {
+        out.push_back(static_cast<int32_t>(m.Word));
+        EXPECT_EQ(m.Long, 40 | (300 << 16));
+      }
+    }
+    Received.clear();
+    return out;
+  };
+  Received.clear();
+  turn(-120);
+  turn(240);
+  EXPECT_EQ(notches(), (std::vector<int>{-1, 2}));
+  for (int i = 0; i < 3; ++i) turn(-40);  // a touchpad's small steps: one notch down
+  EXPECT_EQ(notches(), (std::vector<int>{-1}));
+  turn(-40);
+  turn(-40);
+  EXPECT_TRUE(notches().empty()) << "two thirds of a notch";
+  turn(60);  // a turn the other way starts afresh
+  turn(60);
+  EXPECT_EQ(notches(), (std::vector<int>{1}));
+  QWheelEvent sideways(QPointF(40, 300), QPointF(40, 300), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Widget(), &sideways);
+  EXPECT_TRUE(notches().empty()) << "a sideways wheel scrolls nothing";
 }
 
 TEST_F(QtWindowsTest, PostedMessagesAndTheQuitSignal) {

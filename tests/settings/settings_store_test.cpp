@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The settings store against the fake registry: typed reads and writes, the
 // load at start and the save at exit.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -346,6 +347,62 @@ TEST_F(SettingsTest, OnlyLoadedSettingsAreSaved) {
   EXPECT_EQ(FakeRegistry.Writes.size(), writes);
   EXPECT_EQ(Stored(u"Flags"), NumberBytes(0x800));
   EXPECT_EQ(Stored(u"Bookmarks"), (Bytes{5, 0, 0, 0}));
+}
+
+// Four signed 32-bit little-endian numbers, as "WindowPlacement" holds them.
+Bytes PlaceBytes(int32_t left, int32_t top, int32_t width, int32_t height) {
+  Bytes bytes;
+  for (int32_t v : {left, top, width, height}) {
+    const Bytes number = NumberBytes(static_cast<uint32_t>(v));
+    bytes.insert(bytes.end(), number.begin(), number.end());
+  }
+  return bytes;
+}
+
+TEST_F(SettingsTest, WindowPlacementIsKeptWhenTheWindowCanTakeIt) {
+  const struct {
+    const char* what;
+    RegistryValueType type;
+    Bytes stored;
+    bool known;
+  } cases[] = {
+      {"a place", RegistryBinary, PlaceBytes(-20, 30, 500, 700), true},
+      {"the smallest window", RegistryBinary, PlaceBytes(0, 0, PlaceMinimumSize, PlaceMinimumSize), true},
+      {"far off the screen (moved onto it later)", RegistryBinary, PlaceBytes(-32767, 32767, 480, 640), true},
+      {"too narrow", RegistryBinary, PlaceBytes(0, 0, PlaceMinimumSize - 1, 640), false},
+      {"no height", RegistryBinary, PlaceBytes(0, 0, 480, 0), false},
+      {"negative width", RegistryBinary, PlaceBytes(0, 0, -480, 640), false},
+      {"too high", RegistryBinary, PlaceBytes(0, 0, 480, PlaceMaximumSize + 1), false},
+      {"beyond any screen", RegistryBinary, PlaceBytes(40000, 0, 480, 640), false},
+      {"short", RegistryBinary, Bytes(15, 1), false},
+      {"long", RegistryBinary, [] { Bytes b = PlaceBytes(0, 0, 480, 640); b.push_back(0); return b; }(), false},
+      {"a number", RegistryNumber, NumberBytes(480), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAppState();
+    FakeReset();
+    FakeRegistrySeed(SettingsKey, u"WindowPlacement", c.type, c.stored);
+    LoadSettings();
+    EXPECT_EQ(App.WindowPlaceKnown != 0, c.known);
+    FakeRegistry.Writes.clear();
+    SaveSettings();
+    const std::vector<std::u16string> names = WrittenNames();
+    const bool written = std::find(names.begin(), names.end(), u"WindowPlacement") != names.end();
+    EXPECT_EQ(written, c.known) << "an odd value is neither used nor written back";
+    if (c.known) {
+      EXPECT_EQ(Stored(u"WindowPlacement"), c.stored) << "kept as it was";
+    }
+  }
+  ResetAppState();
+  FakeReset();
+  LoadSettings();
+  App.WindowPlace = Rect{-5, 7, -5 + 300, 7 + 400};
+  App.WindowPlaceKnown = 1;
+  SaveSettings();
+  ASSERT_NE(FakeRegistryFind(SettingsKey, u"WindowPlacement"), nullptr);
+  EXPECT_EQ(FakeRegistryFind(SettingsKey, u"WindowPlacement")->Type, RegistryBinary);
+  EXPECT_EQ(Stored(u"WindowPlacement"), PlaceBytes(-5, 7, 300, 400));
 }
 
 }  // namespace

@@ -14,8 +14,9 @@
 //       automatic radio buttons, pictures, owner-drawn buttons
 //   [X] texts shown in the order given (left-to-right override, no reordering)
 //   [X] the client area as a drawing surface: a retained image the program
-//       draws into, MsgEraseBackground and MsgPaint when it must be drawn
-//       afresh, MsgStylusDown (left button), MsgKeyDown (navigation keys),
+//       draws into (at the screen's pixel ratio), MsgEraseBackground and
+//       MsgPaint when it must be drawn afresh, MsgStylusDown (left button),
+//       MsgKeyDown (navigation keys, with modifiers),
 //       the wheel turning the dialog's own scroll bar
 //   [X] the dialog's own vertical scroll bar beside the client area
 //   [ ] the Done button of the handheld shell (no desktop counterpart)
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 #include <cstdint>
 
@@ -200,9 +202,8 @@ class ClientArea : public QWidget {
   void resizeEvent(QResizeEvent*) override {
     Window* dialog = record_->Handle;
     if (dialog && dialog->ImageSurface) {
-      QImage image(size(), QImage::Format_RGB32);
-      image.fill(Qt::white);
-      {
+      QImage image = NewRetainedImage(size(), devicePixelRatioF());
+      if (image.devicePixelRatio() == dialog->Image.devicePixelRatio()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, dialog->Image);
       }
@@ -220,6 +221,12 @@ class ClientArea : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     Window* dialog = record_->Handle;
     if (!dialog || !dialog->ImageSurface) return;
+    if (dialog->Image.devicePixelRatio() != devicePixelRatioF()) {
+      // On a screen of another pixel ratio the image is made again and drawn afresh.
+      dialog->Image = NewRetainedImage(size(), devicePixelRatioF());
+      dialog->NeedsPaint = true;
+      dialog->NeedsErase = true;
+    }
     if (dialog->NeedsPaint && Live(record_)) {
       if (dialog->NeedsErase) {
         dialog->NeedsErase = false;
@@ -230,7 +237,7 @@ class ClientArea : public QWidget {
       DeliverMessage(dialog, MsgPaint, 0, 0, nullptr);
     }
     QPainter painter(this);
-    painter.drawImage(event->rect(), dialog->Image, event->rect());
+    DrawRetained(painter, event->rect(), dialog->Image);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -248,7 +255,7 @@ class ClientArea : public QWidget {
       QWidget::keyPressEvent(event);
       return;
     }
-    DeliverMessage(record_->Handle, MsgKeyDown, code, event->key(), nullptr);
+    DeliverMessage(record_->Handle, MsgKeyDown, code, KeyModifiersOf(event, code), nullptr);
   }
 
   void wheelEvent(QWheelEvent* event) override {
@@ -276,7 +283,11 @@ class DrawnButton : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QImage image(size(), QImage::Format_RGB32);
+    // At the screen's pixel ratio: the program draws in logical pixels, the
+    // text comes out at the screen's resolution.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(QSize(qCeil(width() * ratio), qCeil(height() * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(palette().color(QPalette::Window));
     if (Live(control_->Dialog)) {
       Surface* surface = CreateImageSurface(&image, nullptr);
@@ -500,7 +511,13 @@ QWidget* MakeControlWidget(const DialogControlResource& item, ControlRecord* con
     }
     case ControlKindPicture: {
       auto* label = new QLabel(parent);
-      label->setPixmap(QPixmap::fromImage(PictureOf(item.BitmapId)));
+      // Scaled without smoothing to the screen's pixel ratio: sharp pixels, not a blur.
+      const QImage picture = PictureOf(item.BitmapId);
+      const int ratio = std::max(1, qCeil(parent->devicePixelRatioF()));
+      QPixmap pixmap = QPixmap::fromImage(picture.scaled(picture.size() * ratio, Qt::IgnoreAspectRatio,
+                                                         Qt::FastTransformation));
+      pixmap.setDevicePixelRatio(ratio);
+      label->setPixmap(pixmap);
       return label;
     }
     case ControlKindListBox: {
@@ -701,8 +718,7 @@ void MakeDialogImage(Window* window) {
   DialogRecord* record = DialogOf(window);
   if (!record || !record->Client || window->ImageSurface) return;
   QWidget* client = record->Client;
-  window->Image = QImage(client->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  window->Image.fill(Qt::white);
+  window->Image = NewRetainedImage(client->size(), client->devicePixelRatioF());
   window->ImageSurface = CreateImageSurface(&window->Image, client);
   window->NeedsPaint = true;
   window->NeedsErase = true;

@@ -7,7 +7,10 @@
 //   [X] line in a box (centred, clipped), text at a point with a filled box
 //   [X] boxes, pens, brushes, stock white and black brushes
 //   [X] text colour, background colour, opaque and transparent background
-//   [X] bitmaps from the program's XBM/XPM resources, whole or a cell of a strip
+//   [X] bitmaps from the program's XBM/XPM resources, whole or a cell of a strip,
+//       scaled without smoothing on an image of a higher pixel ratio
+//   [X] images of any device pixel ratio: coordinates are logical pixels, text
+//       and lines are drawn at the image's resolution
 //   [X] font families with a Hebrew flag
 //   [X] scroll-bar width, edge sizes, vertical pixels per inch
 #include <QApplication>
@@ -405,6 +408,8 @@ TextSize BitmapSize(Bitmap* bitmap) {
 void CopyBitmap(Surface* surface, Bitmap* bitmap, int32_t x, int32_t y) {
   if (!Drawable(surface) || !bitmap) return;
   QPainter painter(surface->Image);
+  // On a high-density image each bitmap pixel becomes a sharp block.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(x, y, bitmap->Picture);
   painter.end();
   Changed(surface, QRect(x, y, bitmap->Picture.width(), bitmap->Picture.height()));
@@ -414,7 +419,8 @@ void CopyBitmapPart(Surface* surface, Bitmap* bitmap, const Rect* source, int32_
   if (!Drawable(surface) || !bitmap || !source) return;
   const QRect from = ToQRect(*source);
   QPainter painter(surface->Image);
-  painter.drawImage(QPoint(x, y), bitmap->Picture, from);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(QPoint(x, y), from.size()), bitmap->Picture, from);
   painter.end();
   Changed(surface, QRect(QPoint(x, y), from.size()));
 }

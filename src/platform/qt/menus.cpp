@@ -4,7 +4,8 @@
 // its window, always as wide as the window.
 //   [X] drop-down menus from menu resources, key hints right-aligned
 //   [X] check marks and the radio group (kept by the program, not by Qt)
-//   [X] toolbar images from a bitmap strip, tooltips
+//   [X] toolbar images from a bitmap strip (scaled without smoothing on
+//       high-density screens), tooltips, which are also the buttons' accessible names
 //   [X] close button on a command bar
 //   [ ] input-panel button (no desktop counterpart)
 #include <QApplication>
@@ -228,7 +229,17 @@ void AddBarBitmap(Window* bar, Instance*, uint16_t bitmapId, int count) {
   if (!widget || !picture || !picture->Xpm) return;
   const QImage strip(picture->Xpm);
   for (int i = 0; i < count; ++i) {
-    widget->Images.push_back(QIcon(QPixmap::fromImage(strip.copy(i * 16, 0, 16, 16))));
+    const QImage cell = strip.copy(i * 16, 0, 16, 16);
+    QIcon icon;
+    // Whole multiples of the 16-pixel image, each pixel a sharp block, for
+    // screens of up to four device pixels to the logical one.
+    for (int ratio = 1; ratio <= 4; ++ratio) {
+      QPixmap pixmap = QPixmap::fromImage(cell.scaled(16 * ratio, 16 * ratio, Qt::IgnoreAspectRatio,
+                                                      Qt::FastTransformation));
+      pixmap.setDevicePixelRatio(ratio);
+      icon.addPixmap(pixmap);
+    }
+    widget->Images.push_back(icon);
   }
 }
 
@@ -242,7 +253,10 @@ void AddBarButtons(Window* bar, const BarButton* buttons, int count) {
     button->setIconSize(QSize(16, 16));
     // Tight image buttons: the two menus and six buttons fit a 240-pixel window.
     button->setFixedWidth(16 + 4);
-    if (static_cast<size_t>(i) < widget->Tooltips.size()) button->setToolTip(widget->Tooltips[i]);
+    if (static_cast<size_t>(i) < widget->Tooltips.size()) {
+      button->setToolTip(widget->Tooltips[i]);
+      button->setAccessibleName(widget->Tooltips[i]);
+    }
     const uint16_t command = buttons[i].Command;
     QObject::connect(button, &QToolButton::clicked, widget, [widget, command]() {
       if (Window* owner = WindowOfWidget(widget->parentWidget())) PostMessage(owner, MsgCommand, command, 0);
@@ -257,6 +271,7 @@ void AddBarCloseButton(Window* bar) {
   auto* button = new QToolButton(widget);
   button->setIcon(widget->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   button->setToolTip(QStringLiteral("Close"));
+  button->setAccessibleName(QStringLiteral("Close"));
   QObject::connect(button, &QToolButton::clicked, widget, [widget]() {
     if (Window* owner = WindowOfWidget(widget->parentWidget())) PostMessage(owner, MsgClose, 0, 0);
   });

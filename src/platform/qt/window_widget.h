@@ -8,10 +8,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/accessibility.h"
 #include "platform/handles.h"
 #include "platform/windows.h"
 
+class QKeyEvent;
 class QLocalSocket;
+class QPainter;
 
 enum class WindowKind {
   Top,      // a top-level window of a registered class, with a retained image
@@ -37,6 +40,8 @@ struct Window {
   bool NeedsPaint;
   bool NeedsErase;  // dialogs: MsgEraseBackground comes before the next MsgPaint
   QSize LastSize;  // the client size last announced with MsgSize
+  // Top windows: where assistive technology reads the texts the program draws.
+  AccessibleTextSource TextSource;
   // Dialogs: the area that holds the controls (the client area), above the
   // row of OK and Cancel buttons.
   QPointer<QWidget> Client;
@@ -62,6 +67,14 @@ intptr_t DeliverMessage(Window* window, uint32_t kind, uint32_t word, intptr_t e
 
 // The program's key code (KeyCode) of a Qt key, or 0 for a key it has none for.
 uint32_t KeyCodeOf(int key);
+// The KeyModifier bits of a key stroke whose KeyCode is code.
+uint32_t KeyModifiersOf(const QKeyEvent* event, uint32_t code);
+
+// A white retained image of a logical size at a device pixel ratio: the
+// program draws in logical pixels, text and lines land at the ratio's resolution.
+QImage NewRetainedImage(const QSize& size, qreal ratio);
+// Copies the part of a retained image under area (logical pixels) to painter.
+void DrawRetained(QPainter& painter, const QRect& area, const QImage& image);
 
 // Gives a dialog's client area a retained image the program draws into
 // (dialogs.cpp): sets the dialog's Image and ImageSurface.
@@ -79,6 +92,14 @@ bool SessionClosing();
 
 // Frees every handle left at the end of the program.
 void FreeWindowHandles();
+
+// Assistive technology (accessibility.cpp): the window's image has reached
+// the screen; when assistive technology listens, the texts of its areas that
+// changed are announced.
+void AccessibleTextShown(Window* window);
+// Announces (TextUpdated) the texts of window's areas that changed since they
+// were last announced or registered; returns how many areas changed.
+int AnnounceTextChanges(Window* window);
 
 // Single instance (single_instance.cpp): starts answering other copies for
 // the main window; a window of the other copy, or nullptr when none runs.

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The Qt platform's windows and messages.
 //   [X] window classes with handler and icon (icon resources as XPM)
-//   [X] top windows: 480 x 640 by default, freely resizable, retained image
-//       the program draws into at any time; MsgPaint only when the image must
-//       be drawn afresh (first show, size change)
-//   [X] MsgSize, MsgActivate, MsgKeyDown (+ MsgChar), MsgStylusDown (left
-//       button), MsgHelp (F1), MsgClose (close button), MsgDestroy
+//   [X] top windows: 480 x 640 by default (smaller on a smaller screen),
+//       freely resizable, retained image the program draws into at any time,
+//       kept at the screen's device pixel ratio (program coordinates stay
+//       logical pixels, text and lines are drawn at the screen's resolution);
+//       MsgPaint only when the image must be drawn afresh (first show, size
+//       change, a new pixel ratio)
+//   [X] MsgSize, MsgActivate, MsgKeyDown with modifiers (queued, + MsgChar
+//       from TranslateMessage), MsgStylusDown (left button), MsgWheel (whole
+//       notches; fine-grained wheels and touchpads add up), MsgHelp (F1),
+//       MsgClose (close button), MsgDestroy
 //   [X] post/send, quit signal, the message loop over Qt's event loop
+//   [X] accelerator tables from the program's resources
 //   [X] window surfaces over the retained image (dialogs: over their client area)
 //   [X] repaint requests
+//   [X] the screen's work area
 //   [X] SIGTERM / SIGINT close the main window as the close button does
 //   [X] DARVO_STARTUP_TRACE: the first paint reports its time and the peak
 //       memory on stderr (the value "exit" then closes the window), for the
 //       start-up measurement in bench/
-//   [ ] accelerator tables (the program has none)
 //   [ ] MsgSettingChange, MsgPositionChanged (no desktop counterpart)
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,17 +29,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "platform/qt/image_surface.h"
 #include "platform/qt/qt_util.h"
 #include "platform/qt/window_widget.h"
 #include "platform/windows.h"
+#include "resources/accelerators.h"
 #include "resources/resources.h"
+
+struct Accelerators {
+  std::vector<AcceleratorKey> Keys;
+};
 
 namespace {
 
@@ -66,10 +82,19 @@ int QuitCode = 0;
 
 const QSize DefaultClientSize(480, 640);
 
+// One wheel notch in Qt's units (eighths of a degree).
+constexpr int WheelNotch = 120;
+
 }  // namespace
 
 uint32_t KeyCodeOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint32_t>(key);  // the capital letter
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<uint32_t>(key);  // the digit
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return KeyF1 + static_cast<uint32_t>(key - Qt::Key_F1);
   switch (key) {
+    case Qt::Key_Plus: return KeyPlus;
+    case Qt::Key_Minus: return KeyMinus;
+    case Qt::Key_Equal: return KeyEqual;
     case Qt::Key_Return:
     case Qt::Key_Enter: return KeyEnter;
     case Qt::Key_Escape: return KeyEscape;
@@ -85,7 +110,46 @@ uint32_t KeyCodeOf(int key) {
   }
 }
 
+// The modifier bits of a key stroke. A symbol key names what was typed, so
+// the Shift that typed it ('+' on most keyboards) is no modifier of its own.
+uint32_t KeyModifiersOf(const QKeyEvent* event, uint32_t code) {
+  const Qt::KeyboardModifiers held = event->modifiers();
+  uint32_t bits = 0;
+  if (held & Qt::ShiftModifier) bits |= ModifierShift;
+  if (held & Qt::ControlModifier) bits |= ModifierControl;
+  if (held & Qt::AltModifier) bits |= ModifierAlt;
+  if (code == KeyPlus || code == KeyMinus || code == KeyEqual) bits &= ~static_cast<uint32_t>(ModifierShift);
+  return bits;
+}
+
+QImage NewRetainedImage(const QSize& size, qreal ratio) {
+  const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                     static_cast<int>(std::ceil(size.height() * ratio)));
+  QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  return image;
+}
+
+void DrawRetained(QPainter& painter, const QRect& area, const QImage& image) {
+  const qreal ratio = image.devicePixelRatio();
+  const QRectF target(area);
+  painter.drawImage(target, image, QRectF(target.topLeft() * ratio, target.size() * ratio));
+}
+
 namespace {
+
+// The first size of a top window: the default, or less where the screen's
+// work area (less a title bar the window manager may add) is smaller.
+QSize FirstClientSize(QWidget* widget) {
+  QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return DefaultClientSize;
+  const QRect area = screen->availableGeometry();
+  const int title = widget->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int frame = 2 * widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return QSize(std::max(1, std::min(DefaultClientSize.width(), area.width() - frame)),
+               std::max(1, std::min(DefaultClientSize.height(), area.height() - title - frame)));
+}
 
 intptr_t PackSize(int width, int height) {
   return static_cast<intptr_t>((static_cast<uint32_t>(width) & 0xFFFF) |
@@ -150,18 +214,23 @@ class TopWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
+    if (!window_->Destroyed && window_->Image.devicePixelRatio() != devicePixelRatioF()) {
+      // On a screen of another pixel ratio the image is made again and drawn afresh.
+      window_->Image = NewRetainedImage(size(), devicePixelRatioF());
+      window_->NeedsPaint = true;
+    }
     if (window_->NeedsPaint && !window_->Destroyed) PaintAfresh(window_);
     QPainter painter(this);
-    painter.drawImage(event->rect(), window_->Image, event->rect());
+    DrawRetained(painter, event->rect(), window_->Image);
     painter.end();
     TraceFirstPaint(window_);
+    if (!window_->Destroyed) AccessibleTextShown(window_);
   }
 
   void resizeEvent(QResizeEvent*) override {
     if (window_->Destroyed || size() == window_->LastSize) return;
-    QImage image(size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
+    QImage image = NewRetainedImage(size(), devicePixelRatioF());
+    if (window_->Image.devicePixelRatio() == image.devicePixelRatio()) {
       QPainter painter(&image);
       painter.drawImage(0, 0, window_->Image);
     }
@@ -174,15 +243,32 @@ class TopWidget : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_F1) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
       DeliverMessage(window_, MsgHelp, 0, 0, nullptr);
       return;
     }
-    DeliverMessage(window_, MsgKeyDown, KeyCodeOf(event->key()), event->key(), nullptr);
+    // Key strokes are queued: the message loop offers them to its accelerators first.
+    const uint32_t code = KeyCodeOf(event->key());
     const QString text = event->text();
-    if (text.size() == 1 && text[0].isPrint() && !window_->Destroyed) {
-      DeliverMessage(window_, MsgChar, text[0].unicode(), 0, nullptr);
+    const uint32_t typed = text.size() == 1 && text[0].isPrint() ? text[0].unicode() : 0;
+    PostMessage(window_, MsgKeyDown, code, static_cast<intptr_t>(KeyModifiersOf(event, code) | typed << 16));
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || window_->Destroyed) {
+      event->ignore();
+      return;
     }
+    // Fine steps add up to whole notches; a turn the other way starts afresh.
+    if (wheelRest_ != 0 && (wheelRest_ > 0) != (delta > 0)) wheelRest_ = 0;
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / WheelNotch;
+    wheelRest_ -= notches * WheelNotch;
+    event->accept();
+    if (notches == 0) return;
+    const QPoint at = event->position().toPoint();
+    DeliverMessage(window_, MsgWheel, static_cast<uint32_t>(notches), PackSize(at.x(), at.y()), nullptr);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -208,7 +294,21 @@ class TopWidget : public QWidget {
 
  private:
   Window* window_;
+  int wheelRest_ = 0;  // eighths of a degree not yet sent as a notch
 };
+
+std::vector<std::unique_ptr<Accelerators>>& LoadedTables() {
+  static std::vector<std::unique_ptr<Accelerators>> tables;
+  return tables;
+}
+
+// True when window is target or one of target's ancestors.
+bool IsOrOwns(Window* window, Window* target) {
+  for (int guard = 0; target && guard < 64; ++guard, target = GetParentWindow(target)) {
+    if (target == window) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -310,9 +410,8 @@ Window* CreateTopWindow(Instance*, const char16_t* className, const char16_t* ti
   widget->setWindowTitle(window->Title);
   const QIcon icon = IconResource(windowClass.IconId);
   if (!icon.isNull()) widget->setWindowIcon(icon);
-  widget->resize(DefaultClientSize);
-  window->Image = QImage(DefaultClientSize, QImage::Format_RGB32);
-  window->Image.fill(Qt::white);
+  widget->resize(FirstClientSize(widget));
+  window->Image = NewRetainedImage(widget->size(), widget->devicePixelRatioF());
   window->NeedsPaint = true;
   if (DeliverMessage(window, MsgCreate, 0, 0, nullptr) == -1) {
     DestroyWindow(window);
@@ -412,6 +511,25 @@ void MoveWindow(Window* window, int x, int y, int width, int height, int redraw)
   if (redraw) widget->update();
 }
 
+Rect GetWorkArea(const Rect* near) {
+  QScreen* best = QGuiApplication::primaryScreen();
+  if (near) {
+    const QRect wanted(near->Left, near->Top, near->Right - near->Left, near->Bottom - near->Top);
+    qint64 most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+      const QRect shared = screen->geometry().intersected(wanted);
+      const qint64 size = shared.isEmpty() ? 0 : qint64(shared.width()) * shared.height();
+      if (size > most) {
+        most = size;
+        best = screen;
+      }
+    }
+  }
+  if (!best) return {0, 0, DefaultClientSize.width(), DefaultClientSize.height()};
+  const QRect area = best->availableGeometry();
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
 Window* GetParentWindow(Window* window) {
   if (!window || window->Destroyed) return nullptr;
   if (window->Kind == WindowKind::Remote) return window->RemoteParent;
@@ -458,7 +576,12 @@ int GetMessage(Message* message) {
   }
 }
 
-void TranslateMessage(const Message*) {}
+void TranslateMessage(const Message* message) {
+  // The character a key stroke typed comes next, before anything queued later.
+  if (!message || message->Kind != MsgKeyDown) return;
+  const uint32_t typed = static_cast<uint32_t>(message->Long) >> 16;
+  if (typed) Posted.push_front(Message{message->Target, MsgChar, typed, 0, nullptr});
+}
 
 intptr_t DispatchMessage(const Message* message) {
   Window* window = message->Target;
@@ -471,12 +594,24 @@ intptr_t DefaultHandling(const Message* message) {
   return 0;
 }
 
-Accelerators* LoadAccelerators(Instance*, uint16_t) {
-  return nullptr;
+Accelerators* LoadAccelerators(Instance*, uint16_t id) {
+  AcceleratorKey keys[64];
+  const int count = ExpandAcceleratorTable(id, keys, 64);
+  if (count < 0) return nullptr;
+  auto table = std::make_unique<Accelerators>();
+  table->Keys.assign(keys, keys + count);
+  LoadedTables().push_back(std::move(table));
+  return LoadedTables().back().get();
 }
 
-bool TranslateAccelerators(Window*, Accelerators*, const Message*) {
-  return false;
+bool TranslateAccelerators(Window* window, Accelerators* table, const Message* message) {
+  if (!table || !window || window->Destroyed || !message || message->Kind != MsgKeyDown) return false;
+  if (!IsOrOwns(window, message->Target)) return false;
+  const uint16_t command = FindAccelerator(table->Keys.data(), static_cast<int>(table->Keys.size()), message->Word,
+                                           static_cast<uint32_t>(message->Long) & ModifierMask);
+  if (!command) return false;
+  DeliverMessage(window, MsgCommand, command, 0, nullptr);
+  return true;
 }
 
 Surface* GetWindowSurface(Window* window) {
