@@ -136,6 +136,7 @@ stop_darvo
   || fail "BottomSectionLastPosition $(setting BottomSectionLastPosition)"
 
 # 3. The global option puts the bar at the bottom; Exit from there; SIGINT saves too.
+"$reg" delete 'Software\Orvanta\Darvo' WindowPlacement  # the 240x320 window of step 2 is not kept
 "$reg" set 'software\Orvanta' MenuBarOnBottom number 1
 start_darvo
 xdotool windowmove "$window" 0 0

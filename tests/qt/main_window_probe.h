@@ -11,19 +11,19 @@
 #include <QWidget>
 
 #include "core/app_state.h"
-#include "documents/letter_code.h"
 #include "platform/qt/window_widget.h"
 #include "platform/windows.h"
 #include "qt_app.h"
 #include "settings/settings_store.h"
 #include "shell/main_window.h"
+#include "shell/program_main.h"
 
 class MainWindowProbe {
  public:
   // Opens the window on lesson (its commentary below) and paints it.
   void Open(uint16_t lesson) {
     EnsureQtApplication();
-    ResetAppState();
+    ResetProgram();
     App.font = FontSpec{u"David CLM", 16, 1488};
     App.Flags = DefaultFlags;
     App.Lesson = lesson;
@@ -47,8 +47,7 @@ class MainWindowProbe {
     while (GetMessage(&m) > 0) {
     }
     FreeWindowHandles();
-    FreeDisplayBuffer(&SharedDisplayBuffer);
-    ResetAppState();
+    ResetProgram();
   }
 
   QWidget* Widget() const { return OwnerWidget(window); }
