@@ -74,10 +74,13 @@ bool PutLine(TextSink* sink, const uint8_t* document, const LineRecord& line) {
 
 }  // namespace
 
-int32_t VisibleText(TextPane* pane, char16_t* buffer, int32_t capacity) {
+int32_t VisibleText(const TextPane* pane, char16_t* buffer, int32_t capacity) {
   TextSink sink{buffer, buffer ? capacity : 0, 0};
   if (pane && pane->Document && pane->Lines) {
-    VisibleStart at = FindFirstVisible(pane);
+    // Read from a copy: finding the first line may bring a FirstVisible past
+    // the document back, which is the next paint's business, not a reader's.
+    TextPane view = *pane;
+    VisibleStart at = FindFirstVisible(&view);
     for (const LineRecord* line = at.line; line->Style; ++line) {
       const int32_t h = line->Height;
       if (at.room < h) break;  // only the lines drawn whole

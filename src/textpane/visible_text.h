@@ -13,4 +13,4 @@
 // ends with a zero unit and is cut to capacity - 1 units (buffer may be
 // nullptr when capacity is 0). Returns the whole text's length in units, 0
 // for a pane without a document or line table, -1 when memory ran out.
-int32_t VisibleText(TextPane* pane, char16_t* buffer, int32_t capacity);
+int32_t VisibleText(const TextPane* pane, char16_t* buffer, int32_t capacity);

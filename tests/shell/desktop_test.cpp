@@ -181,6 +181,7 @@ TEST_F(DesktopTest, KeyHintsOfTheMenuRunTheirCommandsAndCtrlQExitsAndSaves) {
                              "Accelerator 40009"}) {
       EXPECT_EQ(FakeLogLines(line).size(), 1u) << line;
     }
+    EXPECT_TRUE(FakeLogLines("DefaultHandling 12").empty()) << "each ran its command in RunCommand";
   });
   // Keys no hint names reach the window's own handling.
   FakeQueue(MsgKeyDown, 'Q', ModifierControl | ModifierShift);
