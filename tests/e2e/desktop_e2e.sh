@@ -3,8 +3,9 @@
 # End-to-end test of what a desktop adds, on the real program under its own
 # Xvfb with real input: the menu's key hints and the zoom keys, the mouse
 # wheel over each pane, the window's place kept between runs, and a screen of
-# device pixel ratio 2 (QT_SCALE_FACTOR=2): text drawn at the screen's
-# resolution with the same line breaks as at 1x. Screenshots stay in OUTPUT_DIR.
+# device pixel ratio 2 (QT_SCALE_FACTOR=2): the panes' text and the index
+# drawn at the screen's resolution, with the same line breaks as at 1x.
+# Screenshots stay in OUTPUT_DIR.
 # usage: desktop_e2e.sh DARVO DARVO_REG OUTPUT_DIR
 set -euo pipefail
 
@@ -116,6 +117,15 @@ else
   fail "Ctrl+F opened nothing"
 fi
 for _ in $(seq 25); do xdotool search --onlyvisible --name '^Choose Font$' >/dev/null || break; sleep 0.2; done
+key_in ctrl+d                       # the Choose Section dialog, as from the menu
+if xdotool search --sync --onlyvisible --name '^Choose Section$' >/dev/null; then
+  shot ctrl-d
+  pass "Ctrl+D opens the index"
+  xdotool key Escape
+else
+  fail "Ctrl+D opened nothing"
+fi
+for _ in $(seq 25); do xdotool search --onlyvisible --name '^Choose Section$' >/dev/null || break; sleep 0.2; done
 xdotool key ctrl+equal              # Ctrl+= zooms as Ctrl+Plus does: kept at exit
 changed zoom-back zoom-equal && pass "Ctrl+= zooms in" || fail "Ctrl+= changed nothing"
 xdotool windowsize --sync "$window" 400 500
@@ -158,6 +168,16 @@ export QT_SCALE_FACTOR=2
 start_darvo
 xdotool windowmove --sync "$window" 0 0
 shot scale-2x 960x1280
+key_in ctrl+d                       # the index draws into an image of its own
+if index=$(xdotool search --sync --onlyvisible --name '^Choose Section$' | head -1); then
+  xdotool windowmove --sync "$index" 0 0
+  sleep 0.2
+  shot index-2x 960x1280
+  xdotool key Escape
+else
+  fail "Ctrl+D at 2x opened nothing"
+fi
+for _ in $(seq 25); do xdotool search --onlyvisible --name '^Choose Section$' >/dev/null || break; sleep 0.2; done
 key_in ctrl+q
 wait_end || fail "Ctrl+Q at 2x: $ended"
 unset QT_SCALE_FACTOR
@@ -168,7 +188,8 @@ unset QT_SCALE_FACTOR
 # breaks put every line's left end at the same place).
 convert "$out/scale-1x.png" -depth 8 "$work/one.ppm"
 convert "$out/scale-2x.png" -depth 8 "$work/two.ppm"
-if python3 - "$work/one.ppm" "$work/two.ppm" <<'EOF'; then
+convert "$out/index-2x.png" -depth 8 "$work/index.ppm" 2>/dev/null || : >"$work/index.ppm"
+if python3 - "$work/one.ppm" "$work/two.ppm" "$work/index.ppm" <<'EOF'; then
 import sys
 
 def read_ppm(path):
@@ -230,6 +251,11 @@ if ink < 1000 or uniform * 20 >= ink:
     raise SystemExit('the 2x text is not drawn at the screen resolution')
 if uniform1 * 5 <= ink1:
     raise SystemExit('the check cannot tell a blown-up image apart')
+wi, hi, index = read_ppm(sys.argv[3])
+ink, uniform = blocks(index, 0, 800, 900)
+print('the index at 2x: %d of %d inked blocks are one soft shade' % (uniform, ink))
+if ink < 300 or uniform * 20 >= ink:
+    raise SystemExit('the index at 2x is not drawn at the screen resolution')
 
 # Text lines: bands of rows with dark ink; each band's rows and where its ink
 # begins on the left. (Glyphs drawn at 2x may sit a pixel or two apart from
@@ -266,7 +292,7 @@ for a, b in zip(l1, l2):
     if any(abs(p - q) > 3 for p, q in zip(a, b)):
         raise SystemExit('a line differs: %s at 1x, %s at 2x' % (a, b))
 EOF
-  pass "at 2x the text is sharp and broken into the same lines"
+  pass "at 2x the text and the index are sharp, the text broken into the same lines"
 else
   fail "the 2x screenshot"
 fi

@@ -172,6 +172,10 @@ TEST_F(DesktopTest, KeyHintsOfTheMenuRunTheirCommandsAndCtrlQExitsAndSaves) {
     EXPECT_EQ(FakeDialogs.Runs[0].TemplateId, 105) << "the font chooser, as from the menu";
   });
   FakeQueue(MsgKeyDown, 'D', ModifierControl);  // "&Index\bCtrl+D"
+  FakeQueueAction([] {
+    ASSERT_EQ(FakeDialogs.Runs.size(), 2u);
+    EXPECT_EQ(FakeDialogs.Runs[1].TemplateId, 118) << "the Choose Section dialog, as from the menu";
+  });
   FakeQueue(MsgKeyDown, KeyF3, ModifierAlt);    // "&Search\bAlt+F3"
   FakeQueue(MsgKeyDown, KeyF3);                 // "Search A&gain\bF3"
   FakeQueue(MsgKeyDown, 'C', ModifierControl);  // "&Copy\bCtrl+C"
