@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
     case CommandLineRun:
       break;
   }
+  SetVerbose(options.Verbose);
   return RunPlatform(argc, argv, ProgramMain);
 }

@@ -212,5 +212,9 @@ Window* FindTopWindow(const char16_t* className, const char16_t* title);
 // The window the user works in now, or nullptr when it is none the platform can name.
 Window* GetForegroundWindow();
 
+// True while a window exists. A window of another running copy stops
+// existing when that copy is found closing or stops answering. False for nullptr.
+bool IsWindow(Window* window);
+
 // Brings a window (also another copy's) to the front and gives it the focus.
 void BringToForeground(Window* window);

@@ -17,6 +17,7 @@ struct OptionRow {
 constexpr OptionRow Options[] = {
     {'h', "help", "print this help and exit", &CommandLineOptions::Help},
     {0, "version", "print the version and exit", &CommandLineOptions::Version},
+    {0, "verbose", "say on stderr when a running copy takes over this start", &CommandLineOptions::Verbose},
 };
 
 const OptionRow* FindOption(const char* argument) {

@@ -10,6 +10,7 @@
 struct CommandLineOptions {
   bool Help;     // -h, --help
   bool Version;  // --version
+  bool Verbose;  // --verbose: say on stderr what became of the start
 };
 
 enum CommandLineResult {

@@ -29,7 +29,9 @@ constexpr uint16_t AcceleratorTable = 3;
 
 // A running copy takes over: its index opens when its main window is in
 // front, it comes forward when another program is, and nothing happens while
-// one of its own dialogs is in front.
+// one of its own dialogs is in front. A copy found closing or no longer
+// answering on the way has taken nothing over: this start then opens its own
+// window rather than end with none.
 bool HandOverToRunningCopy() {
   Window* running = FindTopWindow(MainClassName, MainClassName);
   if (!running) return false;
@@ -38,7 +40,7 @@ bool HandOverToRunningCopy() {
   Window* top = front;
   while (top && GetParentWindow(top)) top = GetParentWindow(top);
   if (top != running) BringToForeground(running);
-  return true;
+  return IsWindow(running);
 }
 
 }  // namespace

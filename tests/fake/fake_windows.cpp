@@ -81,8 +81,15 @@ bool HasItem(Menu* menu, uint16_t id) {
   return false;
 }
 
+// A running copy found closing is gone from now on.
+bool GoneOnContact(Window* window) {
+  if (!window->GoneWhenReached) return false;
+  window->Destroyed = true;
+  return true;
+}
+
 intptr_t Deliver(Window* window, uint32_t kind, uint32_t word, intptr_t extra, Window* control) {
-  if (!Live(window)) return 0;
+  if (!Live(window) || GoneOnContact(window)) return 0;
   const Message message{window, kind, word, extra, control};
   if (!window->Handler) {
     window->Received.push_back(message);
@@ -416,7 +423,11 @@ Window* GetForegroundWindow() {
 
 void BringToForeground(Window* window) {
   Log("BringToForeground %s", Name(window).c_str());
-  if (Live(window)) FakeWindows.Foreground = window;
+  if (Live(window) && !GoneOnContact(window)) FakeWindows.Foreground = window;
+}
+
+bool IsWindow(Window* window) {
+  return Live(window);
 }
 
 // Menus and the bar.

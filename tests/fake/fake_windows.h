@@ -69,6 +69,9 @@ struct Window {
   // Assistive technology: the source of the window's text areas, the name given.
   AccessibleTextSource TextSource;
   std::u16string AccessibleName;
+  // A running copy that is found closing when it is reached: a message or
+  // BringToForeground finds it gone (and does nothing).
+  bool GoneWhenReached;
 };
 
 // One step of the scripted queue: a message (Target nullptr = the main

@@ -43,12 +43,41 @@ TEST(CommandLineTest, OptionsInOrderAndWhatIsRefused) {
     std::string trace;
     for (const char* a : c.Arguments) trace += std::string(a) + " ";
     SCOPED_TRACE(trace);
-    CommandLineOptions options{true, true};
+    CommandLineOptions options{true, true, true};
     std::string problem;
     EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &problem), c.Result);
     EXPECT_EQ(problem, c.Problem);
     EXPECT_EQ(options.Help, c.Result == CommandLineHelp);
     EXPECT_EQ(options.Version, c.Result == CommandLineVersion);
+    EXPECT_FALSE(options.Verbose);
+  }
+}
+
+// --verbose starts the reader as usual and may stand anywhere before an
+// option that prints; it takes no value.
+TEST(CommandLineTest, VerboseIsTakenBesideTheOthers) {
+  const struct {
+    std::vector<const char*> Arguments;
+    CommandLineResult Result;
+    bool Verbose;
+  } cases[] = {
+      {{"--verbose"}, CommandLineRun, true},
+      {{"--verbose", "--verbose"}, CommandLineRun, true},
+      {{"--verbose", "--"}, CommandLineRun, true},
+      {{"--verbose", "--help"}, CommandLineHelp, true},
+      {{"--version", "--verbose"}, CommandLineVersion, false},
+      {{"--verbose=yes"}, CommandLineWrong, false},
+      {{"-v"}, CommandLineWrong, false},
+      {{"--", "--verbose"}, CommandLineWrong, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"darvo"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    SCOPED_TRACE(std::string(c.Arguments[0]) + (c.Arguments.size() > 1 ? std::string(" ") + c.Arguments[1] : ""));
+    CommandLineOptions options;
+    std::string problem;
+    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &problem), c.Result);
+    EXPECT_EQ(options.Verbose, c.Verbose);
   }
 }
 
@@ -57,6 +86,9 @@ TEST(CommandLineTest, UsageNamesEveryOptionOnALineOfItsOwn) {
   EXPECT_EQ(usage.rfind("usage: darvo [OPTION]...\n", 0), 0u) << usage;
   EXPECT_NE(usage.find("\n  -h, --help        print this help and exit\n"), std::string::npos) << usage;
   EXPECT_NE(usage.find("\n      --version     print the version and exit\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("\n      --verbose     say on stderr when a running copy takes over this start\n"),
+            std::string::npos)
+      << usage;
   EXPECT_EQ(usage.back(), '\n');
 }
 

@@ -37,6 +37,26 @@ TEST_F(StartUpTest, SecondStartSignalsTheRunningCopyAndEnds) {
   }
 }
 
+// A running copy that turns out to be closing when the second start reaches
+// it (or stops answering) takes nothing over: the start opens its own window
+// and runs as the first copy would.
+TEST_F(StartUpTest, ACopyGoneDuringTheHandOverLeavesTheStartItsWindow) {
+  for (bool mainInFront : {true, false}) {
+    SCOPED_TRACE(mainInFront ? "its main window in front" : "another program in front");
+    FakeReset();
+    ASSERT_TRUE(FakeLoadBundle(DARVO_BINARY_DIR "/content/darvo-content.bin"));
+    FakeRegistrySeedText(SettingsKey, u"FontName", u"Test Face");
+    Window* running = FakeAddForeignWindow(u"Darvo", u"Darvo", nullptr);
+    running->GoneWhenReached = true;
+    FakeWindows.Foreground = mainInFront ? running : FakeAddForeignWindow(u"Editor", u"notes", nullptr);
+    FakeQueueAction([] { ASSERT_NE(FakeMainWindow(), nullptr); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FakeLogLines("CreateTopWindow").size(), 1u);
+    EXPECT_TRUE(running->Received.empty());
+    EXPECT_EQ(Stored(u"Lesson"), 1) << "the settings are saved as by a first copy";
+  }
+}
+
 TEST_F(StartUpTest, FullScreenHidesTheTaskBarAndShowsItAgainOnlyIfItWasVisible) {
   for (bool visible : {true, false}) {
     FakeReset();

@@ -1,7 +1,7 @@
 // The requests the running copy takes over its single-instance channel, one
 // line each. They are what a second start needs and what other programs may
 // ask of the main window, nothing more: a line that is not exactly one of
-// them changes nothing.
+// them changes nothing. A copy that is closing answers each of them "closing".
 #pragma once
 
 #include <cstddef>

@@ -13,8 +13,8 @@
 #include "platform/windows.h"
 
 class QKeyEvent;
-class QLocalSocket;
 class QPainter;
+struct RemoteCopy;
 
 enum class WindowKind {
   Top,      // a top-level window of a registered class, with a retained image
@@ -45,11 +45,12 @@ struct Window {
   // Dialogs: the area that holds the controls (the client area), above the
   // row of OK and Cancel buttons.
   QPointer<QWidget> Client;
-  // Remote windows: which of the other copy's windows this stands for and the
-  // connection to it.
+  // Remote windows: which of the other copy's windows this stands for, and
+  // (for its main window) the conversation with that copy. A remote window is
+  // Destroyed once that copy is found closing or stops answering.
   bool RemoteDialog;
   Window* RemoteParent;
-  QLocalSocket* Connection;
+  RemoteCopy* Remote;
 };
 
 // The QWidget that stands for a window handle, or nullptr for none.
@@ -90,6 +91,10 @@ void RequestSessionClose();
 // True once the desktop session asked the program to close.
 bool SessionClosing();
 
+// True when the window is about to close: a close request for it waits in
+// the message queue, or the desktop session is ending.
+bool CloseQueued(Window* window);
+
 // Frees every handle left at the end of the program.
 void FreeWindowHandles();
 
@@ -102,8 +107,13 @@ void AccessibleTextShown(Window* window);
 int AnnounceTextChanges(Window* window);
 
 // Single instance (single_instance.cpp): starts answering other copies for
-// the main window; a window of the other copy, or nullptr when none runs.
+// the main window, and stops once it is destroyed (any other window: nothing);
+// a window of the other copy, or nullptr when none runs or it does not answer.
+// InstanceName is the socket's name: $DARVO_INSTANCE, or one made from the
+// user, the display and the settings file.
+QString InstanceName();
 void ServeInstance(Window* mainWindow);
+void StopServing(Window* window);
 Window* ConnectToRunningCopy();
 Window* RemoteForegroundWindow(Window* remoteMain);
 intptr_t SendRemoteMessage(Window* remote, uint32_t kind, uint32_t word, intptr_t extra);

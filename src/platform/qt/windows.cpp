@@ -430,6 +430,8 @@ void DestroyWindow(Window* window) {
   if (window->Kind == WindowKind::Remote) return;
   DeliverMessage(window, MsgDestroy, 0, 0, nullptr);
   window->Destroyed = true;
+  // The settings are saved by now: a second start may go ahead.
+  StopServing(window);
   QWidget* widget = window->Widget.data();
   if (!widget) return;
   // Children (controls, the bar) go with their parent.
@@ -552,6 +554,14 @@ void PostMessage(Window* window, uint32_t kind, uint32_t word, intptr_t extra) {
   WakeLoop();
 }
 
+bool CloseQueued(Window* window) {
+  if (SessionClosing()) return true;
+  for (const Message& message : Posted) {
+    if (message.Target == window && (message.Kind == MsgClose || message.Kind == MsgCloseRequest)) return true;
+  }
+  return false;
+}
+
 void PostQuit(int exitCode) {
   QuitPosted = true;
   QuitCode = exitCode;
@@ -671,6 +681,11 @@ Window* GetForegroundWindow() {
   if (!active) return nullptr;
   if (Window* window = WindowOfWidget(active)) return window;
   return AdoptWidget(active, WindowKind::Dialog, nullptr);
+}
+
+bool IsWindow(Window* window) {
+  while (window && window->Kind == WindowKind::Remote && window->RemoteDialog) window = window->RemoteParent;
+  return window && !window->Destroyed;
 }
 
 void BringToForeground(Window* window) {
