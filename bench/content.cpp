@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The whole volume through the lesson store (all 347 resources decoded, every
-// bound checked) and through our compressor; a decoder without any checks is
-// measured beside it for comparison. Throughput counts document bytes.
+// bound checked) and through our compressor. The decoder runs in interleaved
+// rounds beside a plain byte-by-byte decoder that checks nothing and, when
+// the build found it, libmobi's decoder of the same scheme. Throughput counts
+// document bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#ifdef DARVO_HAVE_LIBMOBI
+#include <mobi.h>
+// Not in mobi.h, but kept by the static library: the decoder alone, without
+// a book around it. Returns MOBI_SUCCESS and the length written in *length.
+extern "C" MOBI_RET mobi_decompress_lz77(unsigned char* out, const unsigned char* in, size_t* length,
+                                         size_t inLength);
+#endif
+
 #include "bundle.h"
+#include "interleaved.h"
 #include "documents/lesson_store.h"
 #include "fake/fake.h"
 #include "palmdoc_compressor.h"
@@ -71,7 +82,6 @@ void DecodeVolumeResources(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(v.DocumentBytes));
 }
-BENCHMARK(DecodeVolumeResources);
 
 // For comparison: a plain byte-by-byte decoder that checks nothing.
 uint8_t* DecodeUnchecked(const uint8_t* r) {
@@ -110,7 +120,46 @@ void DecodeVolumeUnchecked(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(v.DocumentBytes));
 }
-BENCHMARK(DecodeVolumeUnchecked);
+
+#ifdef DARVO_HAVE_LIBMOBI
+uint8_t* DecodeLibmobi(const uint8_t* r) {
+  const size_t inLength = size_t(r[6]) << 8 | r[7], length = size_t(r[8]) << 8 | r[9];
+  uint8_t* out = static_cast<uint8_t*>(MemAlloc(length + 2));
+  size_t written = length;
+  if (mobi_decompress_lz77(out, r + 10, &written, inLength) != MOBI_SUCCESS || written != length) std::abort();
+  out[length] = 0;
+  return out;
+}
+
+void DecodeVolumeLibmobi(benchmark::State& state) {
+  const Volume& v = LoadVolume();
+  for (auto _ : state) {
+    for (const std::vector<uint8_t>& r : v.Resources) {
+      uint8_t* doc = DecodeLibmobi(r.data());
+      benchmark::DoNotOptimize(doc);
+      MemFree(doc);
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(v.DocumentBytes));
+}
+#endif
+
+// The decoders must agree on every document before their times mean anything.
+void CheckDecoders() {
+  const Volume& v = LoadVolume();
+  for (size_t i = 0; i < v.Resources.size(); ++i) {
+    const uint8_t* r = v.Resources[i].data();
+    const std::vector<uint8_t>& d = v.Documents[i];
+    uint8_t* plain = DecodeUnchecked(r);
+    if (std::memcmp(plain, d.data(), d.size()) != 0) std::abort();
+    MemFree(plain);
+#ifdef DARVO_HAVE_LIBMOBI
+    uint8_t* mobi = DecodeLibmobi(r);
+    if (std::memcmp(mobi, d.data(), d.size()) != 0) std::abort();
+    MemFree(mobi);
+#endif
+  }
+}
 
 void CompressVolume(benchmark::State& state) {
   const Volume& v = LoadVolume();
@@ -131,4 +180,15 @@ BENCHMARK(CompressVolume)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  CheckDecoders();
+  const double bytes = double(LoadVolume().DocumentBytes);
+  std::vector<interleaved::Contender> contenders = {
+      {"Decoder", DecodeVolumeResources, bytes},
+      {"PlainDecoder", DecodeVolumeUnchecked, bytes},
+  };
+#ifdef DARVO_HAVE_LIBMOBI
+  contenders.push_back({"libmobi", DecodeVolumeLibmobi, bytes});
+#endif
+  return interleaved::Run(argc, argv, contenders);
+}

@@ -12,6 +12,7 @@ packages=(
   txt2pdbdoc python3
   librsvg2-bin  # renders the icon at each size
   dpkg-dev file desktop-file-utils appstream groff-base  # the .deb and its checks
+  libmobi-dev  # bench_content measures its decoder beside ours
 )
 
 missing=()
