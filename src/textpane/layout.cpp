@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "textpane/layout.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/drawing.h"
 #include "platform/memory.h"
-#include "textpane/letter_drawing.h"
+#include "documents/letter_code.h"
 #include "documents/record_format.h"
+#include "textpane/letter_drawing.h"
 
 namespace {
 
@@ -79,24 +81,22 @@ bool LayoutText(LayoutRun* run, const uint8_t* record, uint16_t textOffset,
   if (*indent >= pane->Width) *indent = 0;
   if (length == 0) return true;
 
-  // A right-to-left paragraph is broken in reading order, on a reversed copy.
+  // The paragraph becomes display text once, in reading order: a right-to-left
+  // paragraph's units are reversed (never mirrored: measuring does not mirror).
+  // Breaking walks the units; a space and a hyphen are themselves in it.
+  char16_t* const units = MakeDisplayText(text, static_cast<size_t>(length), {run->letterBase, false},
+                                          &SharedDisplayBuffer);
+  if (!units) return false;
   const bool reversed = (style & StyleReversed) != 0;
-  uint8_t* copy = nullptr;
-  const uint8_t* walked = text;
-  if (reversed) {
-    copy = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(length) + 1));
-    if (!copy) return false;
-    for (int32_t i = 0; i < length; ++i) copy[i] = text[length - 1 - i];
-    copy[length] = 0;
-    walked = copy;
-  }
+  if (reversed) std::reverse(units, units + length);
 
+  Surface* const surface = pane->Surface;
   const int32_t w = pane->Width;
   int32_t pos = 0;
   int32_t remaining = length;
   bool ok = true;
   while (true) {
-    while (remaining > 0 && walked[pos] == ' ') {
+    while (remaining > 0 && units[pos] == u' ') {
       ++pos;
       --remaining;
     }
@@ -111,31 +111,28 @@ bool LayoutText(LayoutRun* run, const uint8_t* record, uint16_t textOffset,
     int32_t hangLength = 0;
     if (column > 0) {
       int32_t end = pos;
-      while (end < length && walked[end] != ' ') ++end;
-      while (end < length && walked[end] == ' ') ++end;
+      while (end < length && units[end] != u' ') ++end;
+      while (end < length && units[end] == u' ') ++end;
       hangLength = end - pos;
       count -= hangLength;
       available -= column;
       if (available < 0) available = 0;
       start = end;
     }
-    int32_t width = available;
-    int32_t fit = count;
-    MeasureLetters(pane->Surface, walked + start, run->letterBase, &width, &fit);
-    if (fit < count && walked[start + fit] != ' ') {
+    const char16_t* const line = units + start;
+    int32_t fit = count > 0 ? MeasureFit(surface, line, count, available) : 0;
+    if (fit < count && line[fit] != u' ') {
       // The break falls inside a word: back up to a space or after a hyphen.
+      // Fewer characters fit as surely as more did, so only the width is measured again.
       int32_t m = fit - 1;
-      while (m >= 1 && walked[start + m] != ' ' && walked[start + m] != '-') --m;
-      if (m >= 1) {
-        fit = walked[start + m] == ' ' ? m : m + 1;
-        MeasureLetters(pane->Surface, walked + start, run->letterBase, &width, &fit);
-      }
+      while (m >= 1 && line[m] != u' ' && line[m] != u'-') --m;
+      if (m >= 1) fit = line[m] == u' ' ? m : m + 1;
     }
+    int32_t width = fit > 0 ? MeasureRun(surface, line, fit).Width : 0;
     if (fit == 0 && count > 0) {
       // Not even one character fits: take one anyway so the layout moves on.
-      fit = 1;
-      width = 0x7FFF;
-      MeasureLetters(pane->Surface, walked + start, run->letterBase, &width, &fit);
+      fit = MeasureFit(surface, line, 1, 0x7FFF);
+      width = fit > 0 ? MeasureRun(surface, line, fit).Width : 0;
       if (fit == 0) fit = 1;
     }
 
@@ -147,27 +144,26 @@ bool LayoutText(LayoutRun* run, const uint8_t* record, uint16_t textOffset,
       x = pane->Left + *indent + (w - s - width) / 2;
     }
     const int32_t offset = reversed ? textOffset + length - start - fit : textOffset + pos;
-    LineRecord& line = pane->Lines[run->lines];
-    line = LineRecord{static_cast<uint16_t>(offset), static_cast<uint16_t>(fit), ClampX(x),
-                      static_cast<uint16_t>(column), static_cast<uint16_t>(width),
-                      static_cast<uint16_t>(run->lineHeight), 0};
+    LineRecord& record = pane->Lines[run->lines];
+    record = LineRecord{static_cast<uint16_t>(offset), static_cast<uint16_t>(fit), ClampX(x),
+                        static_cast<uint16_t>(column), static_cast<uint16_t>(width),
+                        static_cast<uint16_t>(run->lineHeight), 0};
     *indent = static_cast<uint16_t>(*indent + column);
     int32_t taken = fit + hangLength;
     column = 0;
     // Spaces alone after the line do not make another line: this one ends the paragraph.
     int32_t rest = start + fit;
-    while (rest < length && walked[rest] == ' ') ++rest;
+    while (rest < length && units[rest] == u' ') ++rest;
     if (rest >= length) {
-      line.Style = style;
+      record.Style = style;
       if (style & StyleBlankAfter) ++run->blanks;
     } else {
-      line.Style = style & 0x7F;
+      record.Style = style & 0x7F;
     }
     ++run->lines;
     pos += taken;
     remaining -= taken;
   }
-  MemFree(copy);
   return ok;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Line layout: breaks an article document into the line table of a text pane.
-// Right-to-left paragraphs are stored in display order; the layout reverses a
-// copy into reading order, breaks it, and keeps each line as one run of the
-// stored text, which drawn from left to right reads correctly.
+// Right-to-left paragraphs are stored in display order; the layout breaks their
+// display text reversed into reading order, and keeps each line as one run of
+// the stored text, which drawn from left to right reads correctly.
 #pragma once
 
 #include <cstdint>

@@ -318,11 +318,11 @@ TEST_F(LayoutTest, OutOfMemory) {
   EXPECT_EQ(pane->Lines[228].Style, 0);
   EXPECT_EQ(surface->SelectedFont, &surface->DefaultFont);
 
-  // The scratch copy of a reversed paragraph.
+  // The display text of a (reversed) paragraph longer than any before it.
   MakePane(0, 0, 100, 100);
   ASSERT_EQ(LayoutDocument(pane, DocBuilder().Add(0x01, 0, "ab").Add(0x31, 0, "cd").Build(), FreePrevious),
             0);
-  uint8_t* reversed = DocBuilder().Add(0x01, 0, "ab").Add(0x31, 0, "cd").Build();
+  uint8_t* reversed = DocBuilder().Add(0x01, 0, "ab").Add(0x31, 0, many + many).Build();
   FakeMemory.FailAfter = 0;
   EXPECT_EQ(LayoutDocument(pane, reversed, FreePrevious), LayoutNoMemory);
   FakeMemory.FailAfter = -1;
