@@ -31,8 +31,8 @@
 
 namespace {
 
-// Widths are summed in floating point; a sum that lies within this of a whole
-// pixel counts as that pixel, so rounding noise never adds one.
+// A font metric that lies within this of a whole pixel counts as that pixel,
+// so rounding noise never adds one.
 constexpr double WidthSlack = 1e-3;
 constexpr int32_t DefaultCellHeight = 16;
 
@@ -55,24 +55,29 @@ struct Font {
   double Ascent = 0;
   double Descent = 0;
   bool Default = false;
-  // Advances of the UTF-16 units met so far, 256 to a page, made on first use.
-  std::unique_ptr<float[]> Pages[256];
+  // Advances of the UTF-16 units met so far in 64ths of a pixel, 256 to a
+  // page, made on first use (-1: not asked for yet). Qt's text engine counts
+  // in 64ths, so its advances are whole 64ths: summed as integers they are
+  // exact in any order, and a fit costs one comparison per character.
+  std::unique_ptr<int32_t[]> Pages[256];
 
-  double Advance(char16_t unit) {
-    std::unique_ptr<float[]>& page = Pages[unit >> 8];
+  int32_t Advance64(char16_t unit) {
+    const int32_t* page = Pages[unit >> 8].get();
+    const int32_t known = page ? page[unit & 0xFF] : -1;
+    return known >= 0 ? known : Measure64(unit);
+  }
+
+  // Kept out of the measuring loops, which it would otherwise slow down.
+  [[gnu::noinline]] int32_t Measure64(char16_t unit) {
+    std::unique_ptr<int32_t[]>& page = Pages[unit >> 8];
     if (!page) {
-      page.reset(new float[256]);
-      for (int i = 0; i < 256; ++i) page[i] = -1.0f;
+      page.reset(new int32_t[256]);
+      std::fill_n(page.get(), 256, -1);
     }
-    float& slot = page[unit & 0xFF];
-    if (slot < 0) {
-      const QChar c(unit);
-      // Combining marks and the direction controls take no room of their own.
-      slot = (c.isMark() || c.category() == QChar::Other_Format)
-                 ? 0.0f
-                 : static_cast<float>(Metrics.horizontalAdvance(c));
-    }
-    return slot;
+    const QChar c(unit);
+    // Combining marks and the direction controls take no room of their own.
+    const double advance = (c.isMark() || c.category() == QChar::Other_Format) ? 0.0 : Metrics.horizontalAdvance(c);
+    return page[unit & 0xFF] = static_cast<int32_t>(std::lround(std::max(advance, 0.0) * 64));
   }
 };
 
@@ -158,14 +163,15 @@ Font* NewFont(const char16_t* face, int32_t height, int32_t weight, uint32_t loo
   return font;
 }
 
-double SumAdvances(Font* font, const char16_t* text, int32_t count) {
-  double sum = 0;
-  for (int32_t i = 0; i < count; ++i) sum += font->Advance(text[i]);
+int64_t SumAdvances64(Font* font, const char16_t* text, int32_t count) {
+  int64_t sum = 0;
+  for (int32_t i = 0; i < count; ++i) sum += font->Advance64(text[i]);
   return sum;
 }
 
-int32_t WholeWidth(double width) {
-  return width <= 0 ? 0 : static_cast<int32_t>(std::ceil(width - WidthSlack));
+// A width in 64ths as whole pixels, rounded up.
+int32_t WholeWidth(int64_t width64) {
+  return width64 <= 0 ? 0 : static_cast<int32_t>((width64 + 63) >> 6);
 }
 
 QString Ordered(const char16_t* text, int32_t count) {
@@ -187,7 +193,7 @@ void Changed(Surface* surface, const QRect& area) {
 // cell is filled with the background colour first.
 QRect DrawCell(Surface* surface, QPainter& painter, double x, int32_t y, const char16_t* text, int32_t count) {
   Font* font = surface->SelectedFont;
-  const int32_t width = WholeWidth(SumAdvances(font, text, count));
+  const int32_t width = WholeWidth(SumAdvances64(font, text, count));
   const QRect cell(static_cast<int>(std::floor(x)), y, width, font->LineHeight);
   if (surface->Mode == BackgroundOpaque) painter.fillRect(cell, ToQColor(surface->Back));
   painter.setFont(font->Face);
@@ -279,18 +285,21 @@ FontMetrics ReadFontMetrics(Surface* surface) {
 }
 
 int32_t MeasureFit(Surface* surface, const char16_t* text, int32_t count, int32_t maxWidth) {
+  // Rounded up, a width stays within maxWidth while its 64ths do within maxWidth * 64.
+  if (count <= 0 || maxWidth < 0) return 0;
   Font* font = surface->SelectedFont;
-  double sum = 0;
+  const int64_t limit = int64_t(maxWidth) * 64;
+  int64_t sum = 0;
   for (int32_t i = 0; i < count; ++i) {
-    sum += font->Advance(text[i]);
-    if (WholeWidth(sum) > maxWidth) return i;
+    sum += font->Advance64(text[i]);
+    if (sum > limit) return i;
   }
-  return count > 0 ? count : 0;
+  return count;
 }
 
 TextSize MeasureRun(Surface* surface, const char16_t* text, int32_t count) {
   Font* font = surface->SelectedFont;
-  return {WholeWidth(SumAdvances(font, text, count > 0 ? count : 0)), font->LineHeight};
+  return {WholeWidth(SumAdvances64(font, text, count > 0 ? count : 0)), font->LineHeight};
 }
 
 // --- drawing ---
@@ -300,7 +309,7 @@ void DrawLineInBox(Surface* surface, const char16_t* text, int32_t count, const 
   const QRect area = ToQRect(*box);
   if (area.isEmpty()) return;
   Font* font = surface->SelectedFont;
-  const int32_t width = WholeWidth(SumAdvances(font, text, count));
+  const int32_t width = WholeWidth(SumAdvances64(font, text, count));
   const int32_t x = box->Left + (area.width() - width) / 2;
   const int32_t y = box->Top + (area.height() - font->LineHeight) / 2;
   QPainter painter(surface->Image);
