@@ -24,14 +24,12 @@ char16_t* MakeDisplayText(const uint8_t* bytes, size_t n, LetterShape shape, Dis
   const uint16_t base = static_cast<uint16_t>(shape.Base);
   size_t count = 0;
   for (; count < n && bytes[count] != 0; ++count) {
+    // Chosen without a branch: letters, spaces and marks follow each other
+    // too irregularly to be guessed.
     const uint8_t b = bytes[count];
-    if (b >= 0x61 && b <= 0x7B) {
-      out[count] = static_cast<char16_t>(static_cast<uint16_t>(b - 0x61 + base));
-    } else if (b == 0x7E) {
-      out[count] = u'{';
-    } else {
-      out[count] = b;
-    }
+    const uint16_t letter = static_cast<uint16_t>(0 - (static_cast<uint8_t>(b - 0x61) <= 0x7B - 0x61));
+    const uint16_t brace = static_cast<uint16_t>(0 - (b == 0x7E));
+    out[count] = static_cast<char16_t>(b + (letter & (base - 0x61)) + (brace & (u'{' - 0x7E)));
   }
   out[count] = 0;
 
