@@ -1,8 +1,8 @@
 // Side-by-side measurement on a shared, noisy machine: every contender runs
 // once per round, rounds one after another (A B C, A B C, ...), so that a
 // burst of load from elsewhere falls on all of them alike. The summary takes
-// each contender's best round and gives the first contender's speed as a
-// multiple of each other one's, which stays meaningful when absolute times
+// each contender's best round and gives each other contender's time as a
+// multiple of the first one's, which stays meaningful when absolute times
 // are not. Times are processor time of the measuring thread: with more
 // runnable processes than cores, wall-clock time mostly measures the waits.
 //
@@ -93,8 +93,8 @@ inline int Run(int argc, char** argv, const std::vector<Contender>& contenders, 
     for (size_t i = 1; i < contenders.size(); ++i) {
       auto other = reporter.BestSeconds.find(contenders[i].Name);
       if (other == reporter.BestSeconds.end()) continue;
-      std::printf("  %s is %.2fx %s\n", contenders.front().Name.c_str(), other->second / first->second,
-                  contenders[i].Name.c_str());
+      std::printf("  %s takes %.2fx the time of %s\n", contenders[i].Name.c_str(), other->second / first->second,
+                  contenders.front().Name.c_str());
     }
   }
   return 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Search Again through the whole sample volume for a pattern found nowhere:
 // every lesson is loaded and decoded fresh and searched, as the command does.
-// Decoding the 346 lessons alone is measured in the same run for comparison.
+// Decoding the 346 lessons alone is measured beside it, in interleaved rounds.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "documents/lesson_store.h"
 #include "fake/fake.h"
+#include "interleaved.h"
 #include "platform/memory.h"
 #include "search/matcher.h"
 #include "search/search_again.h"
@@ -58,7 +59,6 @@ void DecodeAllLessons(benchmark::State& state) {
     FakeResources.Lookups.clear();
   }
 }
-BENCHMARK(DecodeAllLessons)->Unit(benchmark::kMicrosecond);
 
 // The pattern's last byte occurs nowhere: each byte costs one comparison.
 void SearchAgainNotFoundRareAnchor(benchmark::State& state) {
@@ -70,7 +70,6 @@ void SearchAgainNotFoundRareAnchor(benchmark::State& state) {
     FakeMessageBox.Calls.clear();
   }
 }
-BENCHMARK(SearchAgainNotFoundRareAnchor)->Unit(benchmark::kMicrosecond);
 
 // A word that is not in the volume, ending on the commonest letter: many
 // candidates to look at.
@@ -83,7 +82,6 @@ void SearchAgainNotFoundWord(benchmark::State& state) {
     FakeMessageBox.Calls.clear();
   }
 }
-BENCHMARK(SearchAgainNotFoundWord)->Unit(benchmark::kMicrosecond);
 
 // Wildcards and a common last letter: most candidates get past the '?'.
 void SearchAgainNotFoundWildcards(benchmark::State& state) {
@@ -95,8 +93,13 @@ void SearchAgainNotFoundWildcards(benchmark::State& state) {
     FakeMessageBox.Calls.clear();
   }
 }
-BENCHMARK(SearchAgainNotFoundWildcards)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return interleaved::Run(argc, argv,
+                          {{"DecodeAllLessons", DecodeAllLessons},
+                           {"SearchRareAnchor", SearchAgainNotFoundRareAnchor},
+                           {"SearchWord", SearchAgainNotFoundWord},
+                           {"SearchWildcards", SearchAgainNotFoundWildcards}});
+}
