@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Side-by-side measurement on a shared, noisy machine: every contender runs
 // once per round, rounds one after another (A B C, A B C, ...), so that a
 // burst of load from elsewhere falls on all of them alike. The summary takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole volume laid out at 480 pixels with real Qt metrics (David CLM,
 // 16 pixel cells), in interleaved rounds beside what a Qt program would use
 // for the same text: QTextDocument, and QTextLayout line by line per

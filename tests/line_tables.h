@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line tables of every lesson of the sample volume, as one checksum per
 // lesson and pane shape, against a table kept in tests/fixtures: any change to
 // where lines break (or to a line's offset, width, position or style) shows up
@@ -86,7 +87,8 @@ inline void ExpectLineTables(const std::string& path, const std::vector<std::str
   const char* update = std::getenv("DARVO_UPDATE_LINE_TABLES");
   if (update && std::string(update) == "1") {
     std::ofstream out(path);
-    out << "# shape lesson lines checksum: the line table of every lesson, see tests/line_tables.h\n";
+    out << "# SPDX-License-Identifier: MIT\n"
+        << "# shape lesson lines checksum: the line table of every lesson, see tests/line_tables.h\n";
     for (const std::string& row : rows) out << row << "\n";
     ASSERT_TRUE(out.good()) << path;
     return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the start of programs that report their first paint the way the reader
 // does under DARVO_STARTUP_TRACE ("first-paint-ns N peak-kb K" on stderr, the
 // clock CLOCK_REALTIME). The launch is timed here, just before the program is

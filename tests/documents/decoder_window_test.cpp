@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder finds the codes of up to 64 stream bytes at once, from which
 // bytes are 0x80 to 0xBF: a reference's second byte is no code, whatever its
 // value. These streams are long (many windows each) and crowd the cases that

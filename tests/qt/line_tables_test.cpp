@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line tables of every lesson of the sample volume with Qt's metrics of
 // the installed fonts, against the checksums kept in
 // tests/fixtures/line_tables_qt.txt (see tests/line_tables.h): the Hebrew face

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line tables of every lesson, on the fake surface, against the checksums
 // kept in tests/fixtures/line_tables_fake.txt (see tests/line_tables.h): the
 // sample volume at three widths, and the format fixture volume (hanging words,
