@@ -8,6 +8,7 @@
 //   [X] module path (/proc/self/exe)
 #include "platform/registry.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -28,14 +29,39 @@ std::string Name(const char16_t* name) {
   return name ? Utf16ToUtf8(name, std::u16string::npos) : std::string();
 }
 
+// Settings are read one value at a time, each through a key opened and
+// closed again, and opening the database costs far more than a read: the
+// connection for reading is kept open and taken again while it still reaches
+// the same file (the same path to the same file; one rewritten in place is
+// read afresh by SQLite itself). Writing keeps a connection of its own.
+struct ReadConnection {
+  sqlite3* db = nullptr;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+ReadConnection Reader;
+
+sqlite3* ReadingStore() {
+  const std::string path = RegistryFilePath();
+  struct stat file {};
+  if (path.empty() || ::stat(path.c_str(), &file) != 0) return nullptr;  // reading creates nothing
+  if (Reader.db && Reader.path == path && Reader.device == file.st_dev && Reader.inode == file.st_ino) {
+    return Reader.db;
+  }
+  CloseRegistryStore(Reader.db);
+  Reader = {OpenRegistryStore(false), path, file.st_dev, file.st_ino};
+  return Reader.db;
+}
+
 RegistryKey* OpenKey(const char16_t* path, bool forWriting) {
   if (!path) return nullptr;
-  sqlite3* db = OpenRegistryStore(forWriting);
+  sqlite3* db = forWriting ? OpenRegistryStore(true) : ReadingStore();
   if (!db) return nullptr;
   const std::string keyPath = Name(path);
   const int64_t id = forWriting ? MakeStoreKey(db, keyPath) : FindStoreKey(db, keyPath);
   if (id < 0) {
-    CloseRegistryStore(db);
+    if (forWriting) CloseRegistryStore(db);
     return nullptr;
   }
   return new RegistryKey{db, id, forWriting};
@@ -91,7 +117,7 @@ int SetRegistryBinary(RegistryKey* key, const char16_t* name, const void* data, 
 
 void CloseRegistryKey(RegistryKey* key) {
   if (!key) return;
-  CloseRegistryStore(key->db);
+  if (key->writable) CloseRegistryStore(key->db);
   delete key;
 }
 
