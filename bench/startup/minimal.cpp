@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The yardstick for the reader's start-up: the smallest Qt Widgets program that
 // opens a 480 x 640 window and paints it, reporting its first paint as the
-// reader does under DARVO_STARTUP_TRACE.
+// reader does under DARVO_STARTUP_TRACE. Built a second time with WITH_TEXT
+// (startup_minimal_text): a labelled button and a line of Hebrew in the first
+// paint, which is what any Qt program whose first paint shows text pays for
+// (the font database, the accessibility bridge a labelled control starts).
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +31,15 @@ long PeakMemoryKb() {
 class Minimal : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), Qt::white);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+#ifdef WITH_TEXT
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.drawText(QPointF(10, 60), QStringLiteral("\u202D\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5\u202C"));
+#endif
+    painter.end();
     if (painted_) return;
     painted_ = true;
     timespec now{};
@@ -47,6 +59,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Minimal window;
   window.resize(480, 640);
+#ifdef WITH_TEXT
+  (new QToolButton(&window))->setText(QStringLiteral("Go"));
+#endif
   window.show();
   return app.exec();
 }

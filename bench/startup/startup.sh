@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Start-up of the reader against a minimal Qt Widgets program, both under the
-# same Xvfb: time from spawn to first paint (bench_startup takes the spawn
-# time itself and the program reports its first paint), and peak memory
-# (VmHWM) at that moment, over RUNS interleaved starts each.
+# Start-up of the reader against a minimal Qt Widgets program, and against the
+# same with a labelled button and a line of text, all under the same Xvfb:
+# time from spawn to first paint (bench_startup takes the spawn time itself
+# and each program reports its first paint), and peak memory (VmHWM) at that
+# moment, over RUNS interleaved starts each.
 # usage: bench/startup/startup.sh [DARVO (default build/release/darvo)] [RUNS (default 20)]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,4 +24,4 @@ export DISPLAY=:$(cat "$work/display")
 # A stored font: the measured start is an ordinary one, not the very first.
 "$(dirname "$darvo")/tools/darvo-reg/darvo-reg" set 'Software\Orvanta\Darvo' FontName text 'DejaVu Sans' 2>/dev/null || true
 
-"$bench/bench_startup" "$runs" "$darvo" "$bench/startup_minimal"
+"$bench/bench_startup" "$runs" "$darvo" "$bench/startup_minimal" "$bench/startup_minimal_text"
