@@ -14,9 +14,13 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     ResetProgram();
     FakeReset();
+    FakeTakeUnusedScripts();  // what came before belongs to no scenario of this test
   }
+  // A scenario whose program ended before it used its whole script fails here
+  // (including scenarios that a test ended with FakeReset() of its own).
   void TearDown() override {
     ResetProgram();
     FakeReset();
+    EXPECT_EQ(FakeTakeUnusedScripts(), "") << "the program ended before it used its whole script";
   }
 };

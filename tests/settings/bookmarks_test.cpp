@@ -190,7 +190,7 @@ TEST_F(BookmarksTest, ToggleAsksBeforeRemoving) {
     EXPECT_EQ(IsBookmarked(), c.kept);
 
     AddBookmark();
-    FakeMessageBox.Answers = {AnswerNo};
+    if (c.asksAgain) FakeMessageBox.Answers = {AnswerNo};
     ToggleBookmark(IsBookmarked());
     EXPECT_EQ(FakeMessageBox.Calls.size(), c.asksAgain ? 2u : 1u);
     EXPECT_EQ(IsBookmarked(), c.asksAgain) << "No keeps it; without the question it goes";

@@ -204,25 +204,29 @@ TEST_F(ScenarioTest, TapsPageTheTappedPaneAndMakeItActive) {
       EXPECT_EQ(App.TopPane->FirstVisible, 0);
       EXPECT_EQ(App.ActivePane, App.TopPane);
     });
+    // The page is what the last paint drew, less one line.
     const TextPane* bottom = App.BottomPane;
+    static int bottomPage;
+    bottomPage = bottom->PaintedLines - 1;
     FakeQueue(MsgStylusDown, 0, Point(bottom->Left + 5, bottom->Top + bottom->Height - 1));
     FakeQueueAction([] {
       EXPECT_EQ(App.ActivePane, App.BottomPane);
       EXPECT_EQ(App.ActiveScrollBar, App.BottomScrollBar);
-      EXPECT_EQ(App.BottomPane->FirstVisible, App.BottomPane->PaintedLines - 1);
+      EXPECT_EQ(App.BottomPane->FirstVisible, bottomPage);
       EXPECT_EQ(App.BottomScrollBar->ScrollPos, App.BottomPane->FirstVisible);
     });
     // Just below the bottom pane: outside both.
     FakeQueue(MsgStylusDown, 0, Point(bottom->Left + 5, bottom->Top + bottom->Height + 1));
-    FakeQueueAction([] { EXPECT_EQ(App.BottomPane->FirstVisible, App.BottomPane->PaintedLines - 1); });
+    FakeQueueAction([] { EXPECT_EQ(App.BottomPane->FirstVisible, bottomPage); });
     // Keys now act on the commentary.
     FakeQueue(MsgKeyDown, KeyHome);
     FakeQueueAction([] {
       EXPECT_EQ(App.BottomPane->FirstVisible, 0);
       EXPECT_EQ(App.TopPane->FirstVisible, 0);
     });
+    QueueExit();
   });
-  Run();
+  Run(false);
 }
 
 TEST_F(ScenarioTest, HorizontalTapsAndTapPagingOff) {
@@ -230,8 +234,10 @@ TEST_F(ScenarioTest, HorizontalTapsAndTapPagingOff) {
   FakeWindows.ClientWidth = 120;
   FakeQueueAction([] {
     const TextPane* top = App.TopPane;
+    static int page;
+    page = top->PaintedLines - 1;
     FakeQueue(MsgStylusDown, 0, Point(top->Left + top->Width - 1, top->Top + 1));  // right half: forward
-    FakeQueueAction([] { EXPECT_EQ(App.TopPane->FirstVisible, App.TopPane->PaintedLines - 1); });
+    FakeQueueAction([] { EXPECT_EQ(App.TopPane->FirstVisible, page); });
     FakeQueue(MsgStylusDown, 0, Point(top->Left + 1, top->Top + top->Height - 1));  // left half: back
     FakeQueueAction([] { EXPECT_EQ(App.TopPane->FirstVisible, 0); });
     FakeQueueAction([] { App.Flags &= ~FlagTapPages; });
@@ -246,8 +252,9 @@ TEST_F(ScenarioTest, HorizontalTapsAndTapPagingOff) {
       EXPECT_GT(App.BottomPane->FirstVisible, 0);
       EXPECT_EQ(App.TopPane->FirstVisible, 0);
     });
+    QueueExit();
   });
-  Run();
+  Run(false);
 }
 
 TEST_F(ScenarioTest, ScrollBarCodes) {
@@ -282,8 +289,9 @@ TEST_F(ScenarioTest, ScrollBarCodes) {
       EXPECT_EQ(App.ActivePane, App.BottomPane);
       EXPECT_EQ(App.BottomScrollBar->ScrollPos, 1);
     });
+    QueueExit();
   });
-  Run();
+  Run(false);
 }
 
 TEST_F(ScenarioTest, BottomSectionChangesReLayOutAndMoveTheRadioCheck) {

@@ -48,9 +48,13 @@ class ShellTest : public ProgramTest {
     return number;
   }
 
+  // Queues the Exit command. A script that queues further steps from test
+  // code (once the panes exist) ends with this and runs with Run(false).
+  static void QueueExit() { FakeQueue(MsgCommand, 40005); }
+
   // Runs the program; when exitAtEnd, the script ends with the Exit command.
   int Run(bool exitAtEnd = true) {
-    if (exitAtEnd) FakeQueue(MsgCommand, 40005);
+    if (exitAtEnd) QueueExit();
     return ProgramMain(nullptr, u"", ShowNormal);
   }
 
