@@ -413,11 +413,14 @@ TEST_F(QtDialogsTest, TheFontChooserCoversItsOwnerAndLaysOutOnTheSizeChange) {
     }
     // A click notifies once the row is selected: the chooser already sees
     // the face and size clicked.
-    if (david >= 0) {
-      ClickRow(faces, david);
-      EXPECT_EQ(std::u16string(FontChooser.SampleFace), u"David CLM");
-      EXPECT_TRUE(IsButtonChecked(GetDialogControl(d, Base1488Button)));
+    if (david < 0) {  // culmus is installed with the rest
+      ADD_FAILURE() << "David CLM is not offered";
+      dialog->reject();
+      return;
     }
+    ClickRow(faces, david);
+    EXPECT_EQ(std::u16string(FontChooser.SampleFace), u"David CLM");
+    EXPECT_TRUE(IsButtonChecked(GetDialogControl(d, Base1488Button)));
     auto* sizes = qobject_cast<QListWidget*>(OwnerWidget(GetDialogControl(d, SizeList)));
     ClickRow(sizes, 6);
     EXPECT_EQ(FontChooser.SampleHeight, 20);

@@ -3,9 +3,11 @@
 // what is drawn, cell heights, colours, boxes, bitmaps and font families.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -254,36 +256,41 @@ TEST(QtDrawingTest, ColoursBoxesAndBackground) {
 
 TEST(QtDrawingTest, FontFacesBitmapsAndMetrics) {
   EnsureQtApplication();
-  struct Seen {
-    int david = -1, latin = -1, count = 0;
-  } seen;
+  std::map<std::u16string, int> seen;
   const int calls = ListFontFaces(nullptr,
                                   [](const char16_t* face, int charset, void* context) {
-                                    Seen* s = static_cast<Seen*>(context);
-                                    const std::u16string name(face);
-                                    if (name == u"David CLM") s->david = charset;
-                                    if (name == u"Nimbus Roman") s->latin = charset;  // Latin only
-                                    ++s->count;
+                                    (*static_cast<std::map<std::u16string, int>*>(context))[face] = charset;
                                     return 1;
                                   },
                                   &seen);
-  EXPECT_EQ(calls, seen.count);
-  EXPECT_EQ(seen.david, CharsetHebrew);
-  EXPECT_EQ(seen.latin, CharsetDefault);
+  EXPECT_EQ(calls, int(seen.size()));
+  EXPECT_EQ(seen[u"David CLM"], CharsetHebrew);
+  // Each installed face is reported with the charset its writing systems
+  // give; among them at least one Latin-only face (fonts-dejavu-core has
+  // DejaVu Serif and DejaVu Sans Mono, neither with Hebrew letters).
+  int latinOnly = 0;
+  for (const QString& family : QFontDatabase::families()) {
+    if (family.contains(QStringLiteral(" ["))) continue;  // one face for several foundries
+    const bool hebrew = QFontDatabase::writingSystems(family).contains(QFontDatabase::Hebrew);
+    latinOnly += !hebrew;
+    const auto found = seen.find(family.toStdU16String());
+    ASSERT_NE(found, seen.end()) << family.toStdString();
+    EXPECT_EQ(found->second, hebrew ? CharsetHebrew : CharsetDefault) << family.toStdString();
+  }
+  EXPECT_GT(latinOnly, 0);
   int stopped = ListFontFaces(nullptr, [](const char16_t*, int, void*) { return 0; }, nullptr);
   EXPECT_EQ(stopped, 1);
 
   EXPECT_EQ(LoadBitmapResource(999), nullptr);
   Bitmap* plus = LoadBitmapResource(201);
-  if (plus) {
-    EXPECT_EQ(BitmapSize(plus).Width, 9);
-    EXPECT_EQ(BitmapSize(plus).Height, 9);
-    Canvas canvas(20, 20, nullptr, 0);
-    CopyBitmap(canvas.surface, plus, 5, 5);
-    EXPECT_GT(canvas.TotalInk(), 0);
-    EXPECT_EQ(canvas.Ink(15, 20), std::vector<int>(5, 0));
-    FreeBitmap(plus);
-  }
+  ASSERT_NE(plus, nullptr);
+  EXPECT_EQ(BitmapSize(plus).Width, 9);
+  EXPECT_EQ(BitmapSize(plus).Height, 9);
+  Canvas canvas(20, 20, nullptr, 0);
+  CopyBitmap(canvas.surface, plus, 5, 5);
+  EXPECT_GT(canvas.TotalInk(), 0);
+  EXPECT_EQ(canvas.Ink(15, 20), std::vector<int>(5, 0));
+  FreeBitmap(plus);
   EXPECT_GT(PlatformMetric(MetricScrollBarWidth), 5);
   EXPECT_EQ(PlatformMetric(MetricEdgeWidth), 2);
   EXPECT_GT(PlatformMetric(MetricPixelsPerInchY), 50);
