@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bundle.h"
 #include "documents/letter_code.h"
 #include "documents/lesson_store.h"
+#include "page_through.h"
 #include "platform/drawing.h"
 #include "platform/memory.h"
 #include "platform/qt/image_surface.h"
@@ -190,25 +193,19 @@ TEST_F(QtPaneTest, WindowForAScreenshot) {
   qApp->exec();
 }
 
-// Lays out every document and pages through it; returns how many were done.
-int PageThroughAll(Surface* surface, const std::vector<uint8_t*>& docs, int32_t width) {
-  int done = 0;
+// Lays out each document in a pane width pixels wide and pages through it to
+// the end and back.
+void PageThroughAll(Surface* surface, const std::vector<uint8_t*>& docs, int32_t width) {
   for (size_t i = 0; i < docs.size(); ++i) {
-    SCOPED_TRACE("document " + std::to_string(i + 1));
+    SCOPED_TRACE("document " + std::to_string(i + 1) + ", width " + std::to_string(width));
     const Rect rect{4, 4, 4 + width, 132};
     TextPane* pane = CreateTextPane(surface, &rect, &App.font, 100);
+    ASSERT_NE(pane, nullptr);
     EXPECT_EQ(LayoutDocument(pane, docs[i], KeepDocument), 0);
-    EXPECT_EQ(PaintTextPane(pane, EraseFirst), 0);
-    int pages = 0;
-    while (ScrollTextPane(pane, pane->PaintedLines > 1 ? pane->PaintedLines - 1 : 1, ScrollAndPaint) == 0) {
-      if (++pages > 1000) break;
-    }
-    EXPECT_LE(pages, 1000);
+    PageToTheEndAndBack(pane);
     pane->Document = nullptr;  // the caller keeps the documents
     DestroyTextPane(pane);
-    ++done;
   }
-  return done;
 }
 
 TEST_F(QtPaneTest, EveryLessonLaysOutAndPaints) {
@@ -218,40 +215,37 @@ TEST_F(QtPaneTest, EveryLessonLaysOutAndPaints) {
     ASSERT_NE(doc, nullptr) << lesson;
     docs.push_back(doc);
   }
-  EXPECT_EQ(PageThroughAll(surface, docs, 219), 346);
+  PageThroughAll(surface, docs, 219);
   App.Flags = FlagReverse;
-  EXPECT_EQ(PageThroughAll(surface, docs, 600), 346);
+  PageThroughAll(surface, docs, 600);
   for (uint8_t* doc : docs) MemFree(doc);
 }
 
-TEST_F(QtPaneTest, FormatFixtureVolumeLaysOutAndPaints) {
-  // The fixture volume is packed and each document read back with darvo-pack's dump.
-  const std::string dir = DARVO_BINARY_DIR "/test-tmp/qt-pane-fixture";
-  std::filesystem::create_directories(dir);
-  const std::string pack = std::string("'") + DARVO_BINARY_DIR + "/tools/darvo-pack/darvo-pack'";
-  ASSERT_EQ(std::system((pack + " pack '" DARVO_FIXTURES "/volume' '" + dir + "/f.bin'").c_str()), 0);
+// The lessons of the format fixture volume the build packs
+// (fixture-volume.bin), decoded as the lesson store decodes a resource.
+std::vector<uint8_t*> FixtureDocuments() {
+  std::ifstream in(DARVO_BINARY_DIR "/content/fixture-volume.bin", std::ios::binary);
+  std::vector<BundleEntry> entries;
+  std::string error;
+  EXPECT_TRUE(ParseBundle({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, &entries, &error))
+      << error;
   std::vector<uint8_t*> docs;
-  for (int lesson = 1; lesson <= 346; lesson += 1) {
-    const std::string file = dir + "/" + std::to_string(lesson) + ".doc";
-    if (std::system((pack + " dump '" + dir + "/f.bin' " + std::to_string(lesson) + " > '" + file + "' 2>/dev/null")
-                        .c_str()) != 0) {
-      continue;
-    }
-    FILE* in = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    std::vector<uint8_t> bytes;
-    for (int c; (c = std::fgetc(in)) != EOF;) bytes.push_back(uint8_t(c));
-    std::fclose(in);
-    bytes.push_back(0);
-    uint8_t* doc = static_cast<uint8_t*>(MemAlloc(bytes.size()));
-    std::memcpy(doc, bytes.data(), bytes.size());
-    docs.push_back(doc);
-    if (docs.size() >= 12) break;  // the fixture's format cases are in its first lessons
+  for (const BundleEntry& e : entries) {
+    if (e.Type != kRawDataType || e.Id <= 1000 || e.Id > 1346) continue;  // lessons only
+    int status = 0;
+    uint8_t* doc = DecodeLessonResource(e.Bytes.data(), uint32_t(e.Bytes.size()), &status);
+    EXPECT_NE(doc, nullptr) << "lesson " << e.Id - 1000 << ": status " << status;
+    if (doc) docs.push_back(doc);
   }
+  return docs;
+}
+
+TEST_F(QtPaneTest, FormatFixtureVolumeLaysOutAndPaints) {
+  const std::vector<uint8_t*> docs = FixtureDocuments();
   ASSERT_FALSE(docs.empty());
-  EXPECT_EQ(PageThroughAll(surface, docs, 219), int(docs.size()));
+  PageThroughAll(surface, docs, 219);
   App.Flags = FlagReverse;
-  EXPECT_EQ(PageThroughAll(surface, docs, 9), int(docs.size()));
+  PageThroughAll(surface, docs, 9);  // hanging columns and indents leave no room
   for (uint8_t* doc : docs) MemFree(doc);
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Every lesson of the sample volume and of the format fixture volume lays out
-// and paints on the fake surface, page after page, with every line inside its
-// record and inside the pane.
-#include <cstdlib>
-#include <filesystem>
+// and paints on the fake surface, page after page to its last line and back,
+// with every line inside its record and inside the pane.
+#include <cstring>
 #include <string>
 
 #include "documents/lesson_store.h"
+#include "page_through.h"
 #include "pane_fixture.h"
 
 namespace {
@@ -14,14 +14,13 @@ namespace {
 class VolumeTest : public PaneTest {
  protected:
   // Lays out every lesson in a pane of the main window's shape and pages
-  // through it; returns the number of lessons done.
-  int LayOutAndPaintAll(int32_t width) {
-    int done = 0;
+  // through it.
+  void LayOutAndPaintAll(int32_t width) {
     for (int lesson = 1; lesson <= 346; ++lesson) {
       SCOPED_TRACE("lesson " + std::to_string(lesson));
       int status = 0;
       uint8_t* doc = LoadLesson(lesson, &status);
-      if (!doc) continue;
+      ASSERT_NE(doc, nullptr) << "status " << status;
       size_t size = 0;
       const uint8_t* p = doc;
       while (p[0]) p += 2 + std::strlen(reinterpret_cast<const char*>(p + 2)) + 1;
@@ -41,41 +40,28 @@ class VolumeTest : public PaneTest {
               << int(line->Style);
         }
       }
-      // Page down to the end, painting each page as the reader would.
-      int pages = 0;
+      // Page to the end and back, painting each page as the reader would.
       FakeDrawing.Calls.clear();
-      EXPECT_EQ(PaintTextPane(pane, EraseFirst), 0);
-      while (ScrollTextPane(pane, pane->PaintedLines > 1 ? pane->PaintedLines - 1 : 1, ScrollAndPaint) == 0) {
-        ++pages;
-        EXPECT_LT(pages, 1000);
-        if (pages >= 1000) break;
-      }
+      PageToTheEndAndBack(pane);
       EXPECT_GT(FakeCallsOf(FakeDrawLineInBox).size(), 0u);
       EXPECT_EQ(FakeDrawing.MisusedObjects, 0);
-      ++done;
     }
-    return done;
   }
 };
 
 TEST_F(VolumeTest, SampleVolume) {
   ASSERT_TRUE(FakeLoadBundle(DARVO_BINARY_DIR "/content/darvo-content.bin"));
   App.font.LetterBase = 1488;
-  EXPECT_EQ(LayOutAndPaintAll(219), 346);
+  LayOutAndPaintAll(219);
 }
 
 TEST_F(VolumeTest, FormatFixtureVolume) {
-  const std::string dir = DARVO_BINARY_DIR "/test-tmp/textpane-fixture";
-  std::filesystem::create_directories(dir);
-  const std::string command = std::string("'") + DARVO_BINARY_DIR + "/tools/darvo-pack/darvo-pack' pack '" +
-                              DARVO_FIXTURES "/volume' '" + dir + "/fixture.bin'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(FakeLoadBundle(dir + "/fixture.bin"));
+  ASSERT_TRUE(FakeLoadBundle(DARVO_BINARY_DIR "/content/fixture-volume.bin"));
   App.font.LetterBase = 1488;
   App.Flags = FlagReverse;
-  EXPECT_GT(LayOutAndPaintAll(219), 0);
+  LayOutAndPaintAll(219);
   // A narrow pane where hanging columns and indents leave no room still ends.
-  EXPECT_GT(LayOutAndPaintAll(9), 0);
+  LayOutAndPaintAll(9);
 }
 
 }  // namespace
