@@ -173,8 +173,8 @@ const ReadingState StateB = {u"\u05D3\u05D5\u05D3 Bet Bet", 30, 1488, "bbbbbbbbb
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/darvo-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string dir = (fs::temp_directory_path() / "darvo-registry-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     dir_ = dir;
     path_ = dir_ + "/registry.sqlite3";
     setenv("DARVO_REGISTRY", path_.c_str(), 1);
@@ -510,7 +510,11 @@ TEST_F(SqliteStoreTest, DefaultLocationIsUnderTheUsersConfigFolder) {
   EXPECT_TRUE(WriteNumberSetting(u"Flags", 7));
   EXPECT_TRUE(fs::exists(dir_ + "/home/.config/darvo/registry.sqlite3"));
 
-  if (oldHome) setenv("HOME", home.c_str(), 1);
+  if (oldHome) {
+    setenv("HOME", home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
   if (oldConfig) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   setenv("DARVO_REGISTRY", path_.c_str(), 1);
 }
@@ -526,14 +530,22 @@ TEST_F(SqliteStoreTest, KilledWritersLeaveEveryValueOldOrNew) {
   const auto saveTime = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(Contents(), contentsA);
 
-  // A kill somewhere inside one to three saves: before, during and after single writes.
+  // A kill somewhere inside one to three saves: before, during and after
+  // single writes. Rounds go on until enough kills landed inside a write
+  // transaction (the case the test is about): such a kill leaves the rollback
+  // journal that the writer made in its round. (A journal SQLite found
+  // nothing to roll back with may stay from an earlier round; it is not
+  // counted again.) Each round checks the store whatever the kill hit.
   const long spanUs = std::max<long>(
       2000, 3 * std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
   std::mt19937 random(20261211);
   std::uniform_int_distribution<long> delay(0, spanUs);
-  constexpr int Kills = 25;
-  int valuesFromB = 0;
-  for (int round = 0; round < Kills; ++round) {
+  constexpr int MinRounds = 25, WantedInWrites = 5, MaxRounds = 400;
+  const std::string journal = path_ + "-journal";
+  int rounds = 0, inWrites = 0, valuesFromB = 0;
+  for (; rounds < MaxRounds && (rounds < MinRounds || inWrites < WantedInWrites); ++rounds) {
+    std::error_code error;
+    const auto earlierJournal = fs::last_write_time(journal, error);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
@@ -556,24 +568,29 @@ TEST_F(SqliteStoreTest, KilledWritersLeaveEveryValueOldOrNew) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
+    if (fs::file_size(journal, error) > 0 && !error && fs::last_write_time(journal, error) != earlierJournal) {
+      ++inWrites;
+    }
 
     // The store opens, and each value is whole: the old or the new one.
     RegistryKey* key = OpenRegistryKey(SettingsKey);
-    ASSERT_NE(key, nullptr) << "round " << round;
+    ASSERT_NE(key, nullptr) << "round " << rounds;
     CloseRegistryKey(key);
     const auto now = Contents();
-    ASSERT_EQ(now.size(), contentsA.size()) << "round " << round;
+    ASSERT_EQ(now.size(), contentsA.size()) << "round " << rounds;
     for (const auto& [name, value] : now) {
-      ASSERT_TRUE(value == contentsA.at(name) || value == contentsB.at(name)) << "round " << round << " " << name;
+      ASSERT_TRUE(value == contentsA.at(name) || value == contentsB.at(name)) << "round " << rounds << " " << name;
       if (value != contentsA.at(name)) ++valuesFromB;
     }
     EXPECT_EQ(IntegrityCheck(path_), "ok");
   }
+  EXPECT_GE(inWrites, WantedInWrites) << "too few kills landed inside a write in " << rounds << " rounds";
   // The program itself loads whatever mix was left.
   LoadSettings();
   ExpectSaneState();
-  std::printf("[          ] %d kills; %d values held the other state; one save took %ld us\n", Kills,
-              valuesFromB, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count()));
+  std::printf("[          ] %d kills, %d inside a write; %d values held the other state; one save took %ld us\n",
+              rounds, inWrites, valuesFromB,
+              static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count()));
 }
 
 // darvo-reg against values the program wrote, and the program against values darvo-reg set.
