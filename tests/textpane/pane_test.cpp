@@ -153,7 +153,7 @@ TEST_F(FontCacheTest, CreateResizeSetFontDestroy) {
 uint8_t* TenLines() {
   DocBuilder b;
   for (int i = 0; i < 10; ++i) {
-    b.Add((i == 2 || i == 5 || i == 7) ? 0x81 : 0x01, 0, "l" + std::to_string(i));
+    b.Add((i == 2 || i == 5 || i == 7) ? 0x81 : 0x01, 0, std::string{'l', char('0' + i)});
   }
   return b.Build();
 }
