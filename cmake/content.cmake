@@ -23,7 +23,8 @@ add_custom_command(
   DEPENDS darvo-pack ${DARVO_FIXTURE_SOURCES}
   COMMENT "Packing the fixture volume"
   VERBATIM)
-add_custom_target(darvo_content_bundle DEPENDS ${DARVO_CONTENT_BUNDLE} ${DARVO_FIXTURE_BUNDLE})
+add_custom_target(darvo_content_bundle DEPENDS ${DARVO_CONTENT_BUNDLE})
+add_custom_target(darvo_fixture_bundle DEPENDS ${DARVO_FIXTURE_BUNDLE})
 
 set(DARVO_CONTENT_ASM ${CMAKE_BINARY_DIR}/content/content_bundle.S)
 file(CONFIGURE OUTPUT ${DARVO_CONTENT_ASM} CONTENT [[
@@ -51,11 +52,14 @@ set_source_files_properties(${DARVO_CONTENT_ASM} PROPERTIES OBJECT_DEPENDS ${DAR
 add_library(darvo_content OBJECT ${DARVO_CONTENT_ASM})
 add_dependencies(darvo_content darvo_content_bundle)
 
-# Tests may install the bundle into the fake platform (FakeLoadBundle), so it
-# is built before the fake.
+# Tests may install either bundle into the fake platform (FakeLoadBundle), so
+# both are built before the fake; the Qt tests read the fixture volume too.
 function(darvo_content_hook_tests)
   if(TARGET darvo_fake)
-    add_dependencies(darvo_fake darvo_content_bundle)
+    add_dependencies(darvo_fake darvo_content_bundle darvo_fixture_bundle)
+  endif()
+  if(TARGET test_qt)
+    add_dependencies(test_qt darvo_fixture_bundle)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL darvo_content_hook_tests)
