@@ -1,229 +1,191 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End-to-end test of the real program under Xvfb with real input events:
-# screenshots at 240x320 and 480x640, keys, taps and menus change the page and
-# the settings, and a second start behaves as it should in its three cases.
+# End-to-end test of the real program under its own Xvfb with real input
+# events: keys, taps and menus change the page and the settings, the window at
+# 480x640 and 240x320, the bar at the bottom, the session's end, and a second
+# start in its three cases. Click points come from the window's screenshot
+# (the bar, its buttons and the pane separator); every screenshot is checked.
 # usage: shell_e2e.sh DARVO DARVO_REG OUTPUT_DIR
-set -euo pipefail
+set -uo pipefail
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init "$@"
 
-darvo=$1
-reg=$2
-out=$3
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+"$E2E_REG" set 'Software\Orvanta\Darvo' FontName text 'DejaVu Sans'
+set_setting FontSize 16
 
-export DARVO_REGISTRY=$work/registry.db
-export DARVO_INSTANCE=darvo-e2e-$$
-export DARVO_INSTANCE_LOG=$work/instance.log
-export XDG_RUNTIME_DIR=$work/runtime
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-unset QT_QPA_PLATFORM
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-setting() { "$reg" get 'Software\Orvanta\Darvo' "$1" 2>/dev/null || echo missing; }
-
-# Our own X server, on a display number it picks itself.
-exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-
-start_darvo() {
-  "$darvo" >>"$work/darvo.log" 2>&1 &
-  darvo_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Darvo$' | head -1)
-  sleep 1.5
+# Clicks the bar's Nth button (1: "Go", 2: "Marginel") and waits for its menu:
+# MENU_SHOT (NAME) differs from the window before the click.
+open_menu() {
+  local n=$1 name=$2
+  shot_settles .before-menu
+  button_centre "$n" || return 1
+  click "$BUTTON_X" "$BUTTON_Y"
+  shot_differs .before-menu "$name"
 }
-
-# The whole screen's image of the window (menus included, which are windows of their own).
-shot() { import -window root -crop "${2:-480x640}+0+0" "$out/$1.png"; }
-same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true)" = 0 ]; }
-# Takes shot $2 until it differs from shot $1 (or is the same, with "same"), for up to 5 s.
-changed() {
-  for _ in $(seq 25); do
-    shot "$2" "${3:-}"
-    same "$1" "$2" || return 0
-    sleep 0.2
-  done
-  return 1
-}
-back_to() {
-  for _ in $(seq 25); do
-    shot "$2" "${3:-}"
-    same "$1" "$2" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-stop_darvo() {
-  kill -TERM "$darvo_pid" 2>/dev/null || true
-  wait "$darvo_pid" || fail "darvo ended with $?"
-}
-
-"$reg" set 'Software\Orvanta\Darvo' FontName text 'DejaVu Sans'
-"$reg" set 'Software\Orvanta\Darvo' FontSize number 16
 
 # 1. Reading with real keys, taps and menus.
-start_darvo
-xdotool windowmove "$window" 0 0
-sleep 0.5
-shot start
-xdotool key Right
-sleep 0.5
-changed start right && pass "Right changes the page" || fail "Right did not change the page"
-xdotool key Left
-sleep 0.5
-back_to start left && pass "Left goes back to the first page" || fail "Left did not go back"
-xdotool key Right
-sleep 0.5
-xdotool key Next
-sleep 0.5
-changed right pagedown && pass "Page Down changes the page" || fail "Page Down did not change the page"
-xdotool mousemove 200 250 click 1   # lower half of the top pane: forward
-sleep 0.5
-changed pagedown tap && pass "a tap pages the top pane" || fail "a tap did not page"
-xdotool mousemove 20 12 click 1     # the "Go" drop-down
-sleep 0.7
-shot menu-go
-xdotool key v                       # Re&verse
-sleep 0.5
-xdotool mousemove 20 12 click 1
-sleep 0.7
-changed menu-go menu-go-reversed && pass "the Go menu shows the Reverse check" \
-  || fail "the Reverse check did not show"
-xdotool key Escape
-sleep 0.3
-xdotool mousemove 70 12 click 1     # "Marginel"
-sleep 0.7
-shot menu-marginel
-xdotool key 4                       # 1/&4 Screen
-sleep 0.5
-shot quarter
-xdotool mousemove 20 12 click 1
-sleep 0.5
-xdotool key x                       # E&xit
-wait "$darvo_pid" && pass "Exit ends the program with 0" || fail "Exit ended with $?"
-[ "$(setting Lesson)" = 3 ] && pass "Lesson 3 saved" || fail "Lesson saved as $(setting Lesson)"
-[ "$(setting LastPosition)" != 0 ] && pass "top position saved" || fail "LastPosition $(setting LastPosition)"
-[ "$(setting BottomSection)" = 14 ] && pass "bottom section saved" || fail "BottomSection $(setting BottomSection)"
-[ $(( $(setting Flags) & 0x800 )) != 0 ] && pass "Reverse saved" || fail "Flags $(setting Flags)"
+darvo_start || { fail "the reader did not start"; e2e_finish; }
+check "the bar on top, the separator between the panes, eight bar buttons" \
+  test "$BAR_TOP" -eq 0 -a "$SEPARATOR" -gt "$BAR_BOTTOM" -a "$(echo $BUTTONS | wc -w)" -eq 8
+separator_start=$SEPARATOR
+shot_settles start
+key Right
+check "Right changes the page" shot_differs start right
+shot_settles right
+key Left
+check "Left goes back to the first page" shot_same start left
+key Right
+check "Right again shows the same page" shot_same right right-again
+key Next
+check "Page Down changes the page" shot_changes right-again pagedown
+# A tap in the lower half of the top pane pages it forward.
+click $((WIDTH / 2)) $((TOP_PANE_TOP + 3 * (TOP_PANE_BOTTOM - TOP_PANE_TOP) / 4))
+check "a tap pages the top pane" shot_changes pagedown tap
+mouse_away
 
-# 2. Screenshots at both sizes; the window manager's close path (SIGTERM) saves too.
-"$reg" set 'Software\Orvanta\Darvo' Lesson number 1
-"$reg" set 'Software\Orvanta\Darvo' LastPosition number 0
-"$reg" set 'Software\Orvanta\Darvo' BottomSection number 12
-"$reg" set 'Software\Orvanta\Darvo' Flags number 3507748928
-start_darvo
-xdotool windowmove "$window" 0 0
-sleep 0.5
-shot screen-480x640
-xdotool windowsize "$window" 240 320
-sleep 1
-shot screen-240x320 240x320
-xdotool key Next
-sleep 0.3
-xdotool mousemove 100 300 click 1   # lower half of the commentary: it pages
-sleep 0.5
-changed screen-240x320 tap-commentary 240x320 || fail "keys and taps did not change the small window"
-stop_darvo
-[ "$(setting LastPosition)" != 0 ] && pass "SIGTERM saves like Exit" || fail "SIGTERM did not save"
-[ "$(setting BottomSectionLastPosition)" != 0 ] && pass "a tap pages the commentary" \
-  || fail "BottomSectionLastPosition $(setting BottomSectionLastPosition)"
+check "the Go menu opens" open_menu 1 menu-go
+menu=$(diffbox .before-menu menu-go)
+read -r menu_left _ menu_right menu_bottom <<<"$menu"
+check "the Go menu drops below the bar" test "$menu" != none -a "${menu_bottom:-0}" -gt $((BAR_BOTTOM + 100))
+key v                               # Re&verse: the panes are mirrored
+check "Reverse redraws the panes" shot_changes menu-go reversed
+check "Reverse changes the top pane" differs_in .before-menu reversed 0 "$TOP_PANE_TOP" $((WIDTH - 1)) "$TOP_PANE_BOTTOM"
+check "the Go menu opens again" open_menu 1 menu-go-reversed
+# Inside the menu only the Reverse check differs: a mark at the menu's left edge.
+mark=$(diffbox menu-go menu-go-reversed "$menu_left" $((BAR_BOTTOM + 1)) "$menu_right" "$menu_bottom")
+read -r mark_left mark_top mark_right mark_bottom <<<"$mark"
+check "the Go menu shows the Reverse check (changed: $mark)" \
+  test "$mark" != none -a $((mark_right - mark_left)) -lt 30 -a $((mark_bottom - mark_top)) -lt 30 \
+  -a "${mark_left:-0}" -lt $((menu_left + 40))
+key Escape
+check "Escape closes the menu" shot_same reversed menu-closed
+check "the Marginel menu opens" open_menu 2 menu-marginel
+key 4                               # 1/&4 Screen
+check "1/4 Screen redraws the window" shot_changes menu-marginel quarter
+locate quarter
+check "1/4 Screen moves the separator down ($separator_start -> $SEPARATOR)" \
+  test "$SEPARATOR" -gt $((separator_start + HEIGHT / 8))
+check "the Go menu opens for Exit" open_menu 1 .menu-exit
+key x                               # E&xit
+check "Exit ends the program with 0" darvo_wait
+check "Lesson 3 saved" test "$(setting Lesson)" = 3
+check "top position saved" test "$(setting LastPosition)" != 0
+check "bottom section saved" test "$(setting BottomSection)" = 14
+check "Reverse saved" test $(($(setting Flags) & 0x800)) != 0
 
-# 3. The global option puts the bar at the bottom; Exit from there; SIGINT saves too.
-"$reg" delete 'Software\Orvanta\Darvo' WindowPlacement  # the 240x320 window of step 2 is not kept
-"$reg" set 'software\Orvanta' MenuBarOnBottom number 1
-start_darvo
-xdotool windowmove "$window" 0 0
-sleep 0.5
-shot menubar-bottom
-xdotool mousemove 20 628 click 1    # "Go" at the bottom: its menu opens above it
-sleep 0.7
-shot menubar-bottom-go
-xdotool key x
-wait "$darvo_pid" && pass "Exit from the bottom bar" || fail "the bottom bar's Exit ended with $?"
-"$reg" set 'software\Orvanta' MenuBarOnBottom number 0
-"$reg" set 'Software\Orvanta\Darvo' LastPosition number 0
-"$reg" set 'Software\Orvanta\Darvo' Lesson number 3  # longer than a page
-start_darvo
-xdotool windowmove "$window" 0 0
-sleep 0.3
-xdotool key Next
-sleep 0.3
-xdotool mousemove 20 12 click 1     # the Go menu is open when the session ends
-sleep 0.7
-kill -INT "$darvo_pid"
-for _ in $(seq 50); do kill -0 "$darvo_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$darvo_pid" 2>/dev/null; then
-  fail "an open menu kept the program from ending"
-  xdotool key Escape
-fi
-wait "$darvo_pid" && pass "SIGINT ends with 0" || fail "SIGINT ended with $?"
-[ "$(setting LastPosition)" != 0 ] && pass "SIGINT saves like Exit" || fail "SIGINT did not save"
+# 2. Both sizes; the window manager's close path (SIGTERM) saves too.
+set_setting Lesson 1
+set_setting LastPosition 0
+set_setting BottomSection 12
+set_setting Flags 3507748928
+darvo_start || { fail "the reader did not start"; e2e_finish; }
+shot_settles screen-480x640
+locate screen-480x640
+check "480x640: the bar on top, the separator between the panes" \
+  test "$WIDTH" -eq 480 -a "$HEIGHT" -eq 640 -a "$BAR_TOP" -eq 0 -a "$SEPARATOR" -gt "$BAR_BOTTOM"
+xdotool windowsize "$WINDOW" 240 320
+check "the window takes 240x320" poll "240x320" window_sized 240 320
+poll "the small window drawn" drawn
+shot_settles screen-240x320
+locate screen-240x320
+last_button=${BUTTONS##* }
+check "240x320: the whole bar fits ($BUTTONS)" \
+  test "$WIDTH" -eq 240 -a "$(echo $BUTTONS | wc -w)" -eq 8 -a "${last_button#*:}" -lt 240 -a "$SEPARATOR" -gt "$BAR_BOTTOM"
+key Next
+check "Page Down pages the small window" shot_changes screen-240x320 pagedown-small
+click $((WIDTH / 2)) $((BOTTOM_PANE_TOP + 3 * (BOTTOM_PANE_BOTTOM - BOTTOM_PANE_TOP) / 4))
+check "a tap in the commentary's lower half pages it" shot_changes pagedown-small tap-commentary
+check "SIGTERM ends the program with 0" darvo_stop
+check "SIGTERM saves like Exit" test "$(setting LastPosition)" != 0
+check "the commentary's position saved" test "$(setting BottomSectionLastPosition)" != 0
+
+# 3. The global option puts the bar at the bottom; Exit from there; SIGINT
+# with a menu open ends the program and saves.
+"$E2E_REG" delete 'Software\Orvanta\Darvo' WindowPlacement  # the 240x320 window of step 2 is not kept
+set_global MenuBarOnBottom 1
+darvo_start || { fail "the reader did not start"; e2e_finish; }
+shot_settles menubar-bottom
+locate menubar-bottom
+check "the bar at the bottom, below the separator" test "$BAR_TOP" -gt "$SEPARATOR" -a "$BAR_BOTTOM" -eq $((HEIGHT - 1))
+check "the bottom bar's Go menu opens" open_menu 1 menubar-bottom-go
+read -r _ menu_top _ _ <<<"$(diffbox .before-menu menubar-bottom-go)"
+check "the bottom bar's Go menu opens above the bar" test "${menu_top:-$HEIGHT}" -lt $((BAR_TOP - 100))
+key x
+check "Exit from the bottom bar ends with 0" darvo_wait
+set_global MenuBarOnBottom 0
+set_setting LastPosition 0
+set_setting Lesson 3  # longer than a page
+darvo_start || { fail "the reader did not start"; e2e_finish; }
+shot_settles .lesson3
+key Next
+check "Page Down before the session's end" shot_changes .lesson3 .lesson3-paged
+check "the Go menu is open when the session ends" open_menu 1 .menu-at-end
+kill -INT "$DARVO_PID"
+check "an open menu does not keep SIGINT from ending the program" poll "the end after SIGINT" darvo_ended
+check "SIGINT ends with 0" darvo_wait
+check "SIGINT saves like Exit" test "$(setting LastPosition)" != 0
 
 # 4. Second start, three cases.
+instance_log_has() { grep -q "$1" "$DARVO_INSTANCE_LOG"; }
+second_copy() { "$E2E_DARVO" >>"$E2E_WORK/darvo.log" 2>&1; }
+
+darvo_start || { fail "the reader did not start"; e2e_finish; }
 : >"$DARVO_INSTANCE_LOG"
-start_darvo
-"$darvo" >>"$work/darvo.log" 2>&1 && pass "second copy ends with 0" || fail "second copy ended with $?"
-grep -q '^foreground -> main$' "$DARVO_INSTANCE_LOG" && grep -q '^message 12 119 0 -> ok$' "$DARVO_INSTANCE_LOG" \
-  && pass "main window in front: command 119" || fail "case 1: $(cat "$DARVO_INSTANCE_LOG")"
+check "second copy ends with 0" second_copy
+check "main window in front: the running copy is sent the Index command (119)" \
+  poll "the instance log" eval 'instance_log_has "^foreground -> main$" && instance_log_has "^message 12 119 0 -> ok$"'
 # Command 119 opened the running copy's index: Escape closes it again.
-index_open() { xdotool search --onlyvisible --name '^Choose Section$' >/dev/null 2>&1; }
-for _ in $(seq 50); do index_open && break; sleep 0.1; done
-index_open && pass "command 119 opens the index" || fail "command 119 opened no index"
-xdotool key Escape
-for _ in $(seq 50); do index_open || break; sleep 0.1; done
+index_open() { xdotool search --onlyvisible --pid "$DARVO_PID" --name '^Choose Section$' >/dev/null 2>&1; }
+check "command 119 opens the index" poll "the index" index_open
+key Escape
+check "Escape closes the index" poll "the index closed" eval '! index_open'
 
 : >"$DARVO_INSTANCE_LOG"
-xmessage -geometry +600+100 other program &
-other=$!
-other_window=$(xdotool search --sync --onlyvisible --name '^xmessage$' | head -1)
-xdotool windowfocus --sync "$other_window" || true
-sleep 0.5
-"$darvo" >>"$work/darvo.log" 2>&1 || fail "second copy ended with $?"
-sleep 0.5
-grep -q '^foreground -> none$' "$DARVO_INSTANCE_LOG" && grep -q '^raise -> ok$' "$DARVO_INSTANCE_LOG" \
-  && ! grep -q '^message' "$DARVO_INSTANCE_LOG" \
-  && pass "another program in front: the running copy comes forward" || fail "case 2: $(cat "$DARVO_INSTANCE_LOG")"
-focus=$(xdotool getwindowfocus)
-[ "$focus" != "$other_window" ] && pass "the other program lost the focus" || fail "focus stayed on the other program"
-kill "$other" 2>/dev/null || true
+xmessage -geometry +600+100 other program 2>/dev/null &
+E2E_PIDS+=($!)
+other_pid=$!
+other_window=""
+find_other() { other_window=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -1); [ -n "$other_window" ]; }
+focused() { [ -n "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+check "another program's window shows" poll "the other program's window" find_other
+xdotool windowfocus "$other_window"
+check "another program takes the focus" poll "the focus on the other program" focused "$other_window"
+check "second copy ends with 0" second_copy
+check "another program in front: the running copy comes forward" \
+  poll "the instance log" eval 'instance_log_has "^foreground -> none$" && instance_log_has "^raise -> ok$"'
+check "another program in front: no command sent" eval '! instance_log_has "^message"'
+check "the other program lost the focus" poll "the focus away from the other program" eval '! focused "$other_window"'
+kill "$other_pid" 2>/dev/null
 
 : >"$DARVO_INSTANCE_LOG"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool mousemove 20 12 click 1
-sleep 0.5
-xdotool key b                       # &Bookmark: added
-sleep 0.3
-xdotool mousemove 20 12 click 1
-sleep 0.5
-xdotool key b                       # again: "Remove Bookmark?" opens
-sleep 1
-shot bookmark-question
-"$darvo" >>"$work/darvo.log" 2>&1 || fail "second copy ended with $?"
-grep -q '^foreground -> dialog$' "$DARVO_INSTANCE_LOG" && ! grep -q '^message\|^raise' "$DARVO_INSTANCE_LOG" \
-  && pass "own dialog in front: nothing happens" || fail "case 3: $(cat "$DARVO_INSTANCE_LOG")"
+xdotool windowfocus "$WINDOW"
+poll "the focus on the reader" focused "$WINDOW"
+poll "the reader drawn" drawn
+check "the Go menu opens" open_menu 1 .menu-bookmark
+key b                               # &Bookmark: added
+check "the menu closes" shot_changes .menu-bookmark .bookmarked
+check "the Go menu opens again" open_menu 1 .menu-bookmark-again
+key b                               # again: "Remove Bookmark?" opens
+question=""
+find_question() { question=$(xdotool search --onlyvisible --pid "$DARVO_PID" --name '^Bookmark$' 2>/dev/null | head -1); [ -n "$question" ]; }
+check "the Remove Bookmark question opens" poll "the question" find_question
+shot_settles bookmark-question
+check "the question shows over the window" eval '! same .bookmarked bookmark-question'
+check "second copy ends with 0" second_copy
+check "own dialog in front: its foreground is seen" poll "the instance log" instance_log_has '^foreground -> dialog$'
+check "own dialog in front: nothing happens" eval '! instance_log_has "^message\|^raise"'
 # The session ends while the question is open: the program ends, and the
 # question cut short changes nothing (the bookmark stays).
-stop_darvo
-[ "$(setting Bookmarks)" = 03000000 ] && pass "SIGTERM during a question keeps the bookmark" \
-  || fail "Bookmarks $(setting Bookmarks)"
+check "SIGTERM during the question ends with 0" darvo_stop
+check "SIGTERM during a question keeps the bookmark" test "$(setting Bookmarks)" = 03000000
 
 # 5. A stored font size far past any sane one starts the reader at the default size.
-"$reg" set 'Software\Orvanta\Darvo' FontSize number 100000
-start_darvo
-[ -n "$window" ] && pass "FontSize 100000 starts the reader with its window" || fail "no window with FontSize 100000"
-shot font-size-100000
-stop_darvo
-"$reg" set 'Software\Orvanta\Darvo' FontSize number 16
+set_setting FontSize 100000
+check "FontSize 100000 starts the reader with its window drawn" darvo_start
+shot_settles font-size-100000
+locate font-size-100000
+check "FontSize 100000: the bar and the separator show" test "$BAR_TOP" -ge 0 -a "$SEPARATOR" -gt "$BAR_BOTTOM"
+check "SIGTERM ends it with 0" darvo_stop
+set_setting FontSize 16
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- darvo output"; cat "$work/darvo.log"
-  exit 1
-fi
-echo "all end-to-end checks passed; screenshots in $out"
+e2e_finish

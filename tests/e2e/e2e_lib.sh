@@ -1,0 +1,237 @@
+# Shared set-up for the end-to-end tests of the real program; source it:
+#
+#   . "$(dirname "$0")/e2e_lib.sh"
+#   e2e_init DARVO DARVO_REG OUTPUT_DIR   # own Xvfb, registry, instance, runtime folder
+#   darvo_start                           # WINDOW: its window, moved to 0,0 and painted
+#   shot NAME                             # OUTPUT_DIR/NAME.png: the window's area of the screen
+#   ...
+#   e2e_finish                            # the verdict; exits 1 after any failure
+#
+# Everything a test needs lives in its own temporary folder (E2E_WORK): the
+# registry (DARVO_REGISTRY), the runtime folder, the program's output
+# (E2E_WORK/darvo.log) and the instance log (DARVO_INSTANCE_LOG). The X server
+# is the test's own Xvfb on a display number it picks itself (-displayfd);
+# DARVO_INSTANCE keeps the test's copies apart from any other running copy.
+# Nothing waits a fixed time: every wait polls for the state it needs, up to
+# E2E_TIMEOUT seconds (default 10).
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_FAILURES=0
+E2E_PIDS=()
+
+# e2e_init DARVO DARVO_REG OUTPUT_DIR
+e2e_init() {
+  E2E_DARVO=$1
+  E2E_REG=$2
+  E2E_OUT=$3
+  mkdir -p "$E2E_OUT"
+  rm -f "$E2E_OUT"/*.png
+  E2E_WORK=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  export DARVO_REGISTRY=$E2E_WORK/registry.sqlite3
+  export DARVO_INSTANCE=darvo-e2e-$$-$RANDOM
+  export DARVO_INSTANCE_LOG=$E2E_WORK/instance.log
+  export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$E2E_LIB_DIR/../lsan.supp:print_suppressions=0}
+  unset QT_QPA_PLATFORM
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  : >"$DARVO_INSTANCE_LOG"
+
+  # Our own X server, on a free display number it reports on fd 4.
+  exec 4>"$E2E_WORK/display"
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  exec 4>&-
+  poll "the X server reports its display" test -s "$E2E_WORK/display" || exit 1
+  export DISPLAY=:$(head -1 "$E2E_WORK/display")
+  poll "the X server answers" xdpyinfo >/dev/null || exit 1
+}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$E2E_WORK"
+}
+
+pass() { echo "ok: $*"; }
+fail() {
+  echo "FAIL: $*"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+# check DESCRIPTION COMMAND...: passes when the command succeeds.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+e2e_finish() {
+  if [ "$E2E_FAILURES" -ne 0 ]; then
+    echo "--- darvo output"
+    cat "$E2E_WORK/darvo.log" 2>/dev/null
+    echo "$E2E_FAILURES end-to-end check(s) failed; screenshots in $E2E_OUT"
+    exit 1
+  fi
+  echo "all end-to-end checks passed; screenshots in $E2E_OUT"
+}
+
+# poll DESCRIPTION COMMAND...: runs the command every 0.05 s until it succeeds,
+# for up to E2E_TIMEOUT seconds; on time-out says what it waited for and fails.
+poll() {
+  local what=$1 deadline=$((SECONDS + E2E_TIMEOUT + 1))
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "timed out waiting: $what" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# The registry value of the reader (or missing).
+setting() { "$E2E_REG" get 'Software\Orvanta\Darvo' "$1" 2>/dev/null || echo missing; }
+set_setting() { "$E2E_REG" set 'Software\Orvanta\Darvo' "$1" number "$2"; }
+set_global() { "$E2E_REG" set 'software\Orvanta' "$1" number "$2"; }
+
+# The program.
+
+# darvo_start: starts the reader, waits for its window (WINDOW), moves it to
+# the screen's corner, waits until it is drawn (the bar and the separator show)
+# and locates its parts (see locate).
+darvo_start() {
+  "$E2E_DARVO" "$@" >>"$E2E_WORK/darvo.log" 2>&1 &
+  DARVO_PID=$!
+  E2E_PIDS+=("$DARVO_PID")
+  WINDOW=""
+  poll "the reader's window" find_window || return 1
+  xdotool windowmove "$WINDOW" 0 0
+  mouse_away
+  poll "the window at 0,0" window_at 0 0 || return 1
+  poll "the window drawn" drawn || return 1
+}
+
+find_window() {
+  WINDOW=$(xdotool search --onlyvisible --pid "$DARVO_PID" --name '^Darvo$' 2>/dev/null | head -1)
+  [ -n "$WINDOW" ]
+}
+
+# window_geometry: WIN_X WIN_Y WIN_W WIN_H of WINDOW.
+window_geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW_ID
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW" 2>/dev/null | sed 's/^WINDOW=/WINDOW_ID=/')"
+  WIN_X=${X:-0} WIN_Y=${Y:-0} WIN_W=${WIDTH:-0} WIN_H=${HEIGHT:-0}
+}
+window_at() { window_geometry && [ "$WIN_X" = "$1" ] && [ "$WIN_Y" = "$2" ]; }
+window_sized() { window_geometry && [ "$WIN_W" = "$1" ] && [ "$WIN_H" = "$2" ]; }
+
+# drawn: the window's screenshot shows a bar and the pane separator; sets
+# what locate sets, from the shot "drawn".
+drawn() {
+  shot .drawn && locate .drawn && [ "$BAR_TOP" -ge 0 ] && [ "$SEPARATOR" -ge 0 ]
+}
+
+# darvo_ended: the reader's process has ended.
+darvo_ended() { ! kill -0 "$DARVO_PID" 2>/dev/null; }
+
+# darvo_wait: waits for the reader to end; its exit status.
+darvo_wait() {
+  poll "the reader ends" darvo_ended || { kill -KILL "$DARVO_PID" 2>/dev/null; }
+  wait "$DARVO_PID"
+}
+
+# darvo_stop: SIGTERM, as a session end sends; the exit status.
+darvo_stop() {
+  kill -TERM "$DARVO_PID" 2>/dev/null
+  darvo_wait
+}
+
+# Input. Points are in the window's own pixels; keys go to the focused window.
+click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
+key() { xdotool key "$@"; }
+# The pointer out of the window, so that no button shows its hover frame.
+mouse_away() { xdotool mousemove 1000 750; }
+
+# Screenshots.
+
+# shot NAME [WxH+X+Y]: the screen's image of the window's area (menus and
+# dialogs over it included: they are windows of their own) as NAME.png in
+# OUTPUT_DIR; a NAME that starts with a dot is a working shot, kept in E2E_WORK.
+shot() {
+  local area=${2:-}
+  if [ -z "$area" ]; then
+    window_geometry
+    area=${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}
+  fi
+  import -window root -crop "$area" +repage "$(shot_file "$1")"
+}
+shot_file() {
+  case $1 in
+    .*) echo "$E2E_WORK/$1.png" ;;
+    *) echo "$E2E_OUT/$1.png" ;;
+  esac
+}
+
+# same A B: the two shots are identical.
+same() { [ "$(compare -metric AE "$(shot_file "$1")" "$(shot_file "$2")" null: 2>&1)" = 0 ]; }
+
+# shot_differs BEFORE NAME [AREA]: takes NAME until it differs from BEFORE.
+shot_differs() {
+  local before=$1 name=$2 area=${3:-}
+  poll "$name to differ from $before" eval 'shot "$name" $area && ! same "$before" "$name"'
+}
+# shot_same AS NAME [AREA]: takes NAME until it is identical to AS.
+shot_same() {
+  local as=$1 name=$2 area=${3:-}
+  poll "$name to look like $as" eval 'shot "$name" $area && same "$as" "$name"'
+}
+# shot_changes BEFORE NAME: takes NAME until it differs from BEFORE and then
+# until it stops changing (a menu closed and the window drawn again).
+shot_changes() { shot_differs "$1" "$2" && shot_settles "$2"; }
+# shot_settles NAME: takes NAME until two shots in a row are identical.
+shot_settles() {
+  local name=$1
+  shot "$name"
+  poll "$name to settle" eval 'cp "$(shot_file "$name")" "$(shot_file .settle)" && shot "$name" && same .settle "$name"'
+}
+
+# locate NAME: from shot NAME, WIDTH HEIGHT, BAR_TOP BAR_BOTTOM (the bar's
+# rows, -1 when none), SEPARATOR (the red row between the panes, -1 when none)
+# and BUTTONS (the bar's buttons as "left:right" columns, in order). The
+# panes: TOP_PANE_TOP..TOP_PANE_BOTTOM and BOTTOM_PANE_TOP..BOTTOM_PANE_BOTTOM.
+locate() {
+  local out
+  out=$(python3 "$E2E_LIB_DIR/e2e_image.py" locate "$(shot_file "$1")") || return 1
+  eval "$out"
+  if [ "$BAR_TOP" -le 0 ]; then  # the bar on top
+    TOP_PANE_TOP=$((BAR_BOTTOM + 1)) BOTTOM_PANE_BOTTOM=$((HEIGHT - 1))
+  else
+    TOP_PANE_TOP=0 BOTTOM_PANE_BOTTOM=$((BAR_TOP - 1))
+  fi
+  TOP_PANE_BOTTOM=$((SEPARATOR - 1)) BOTTOM_PANE_TOP=$((SEPARATOR + 1))
+}
+
+# button_centre N: BUTTON_X BUTTON_Y, the middle of the bar's Nth button (from 1).
+button_centre() {
+  local span
+  span=$(echo "$BUTTONS" | cut -d' ' -f"$1")
+  [ -n "$span" ] || return 1
+  BUTTON_X=$(((${span%:*} + ${span#*:}) / 2))
+  BUTTON_Y=$(((BAR_TOP + BAR_BOTTOM) / 2))
+}
+
+# diffbox A B [LEFT TOP RIGHT BOTTOM]: "left top right bottom" of what differs
+# between two shots (inside the box), or "none".
+diffbox() {
+  local a=$1 b=$2
+  shift 2
+  python3 "$E2E_LIB_DIR/e2e_image.py" diffbox "$(shot_file "$a")" "$(shot_file "$b")" "$@"
+}
+# differs_in A B LEFT TOP RIGHT BOTTOM: the shots differ inside the box.
+differs_in() {
+  local a=$1 b=$2
+  shift 2
+  python3 "$E2E_LIB_DIR/e2e_image.py" differs "$(shot_file "$a")" "$(shot_file "$b")" "$@"
+}
