@@ -148,6 +148,31 @@ darvo_stop() {
   darvo_wait
 }
 
+# instance_answer REQUEST: the running copy's answer to one request of the
+# kind a second copy sends ("foreground": main, dialog or none). Requests
+# are written to DARVO_INSTANCE_LOG like any other.
+instance_answer() {
+  python3 - "$DARVO_INSTANCE" "$1" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(5)
+try:
+    s.connect("\0" + sys.argv[1])
+    s.sendall(sys.argv[2].encode() + b"\n")
+    answer = b""
+    while not answer.endswith(b"\n"):
+        chunk = s.recv(100)
+        if not chunk:
+            break
+        answer += chunk
+    print(answer.decode().strip())
+except OSError:
+    print("unreachable")
+PY
+}
+# foreground_is ANSWER: the running copy says ANSWER to "foreground".
+foreground_is() { [ "$(instance_answer foreground)" = "$1" ]; }
+
 # Input. Points are in the window's own pixels; keys go to the focused window.
 click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
 key() { xdotool key "$@"; }

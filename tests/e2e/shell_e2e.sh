@@ -129,7 +129,11 @@ check "SIGINT saves like Exit" test "$(setting LastPosition)" != 0
 instance_log_has() { grep -q "$1" "$DARVO_INSTANCE_LOG"; }
 second_copy() { "$E2E_DARVO" >>"$E2E_WORK/darvo.log" 2>&1; }
 
+# Each case first waits until the running copy itself sees the window it
+# should in front (X focus changes reach it a little later), then clears the
+# instance log and starts the second copy.
 darvo_start || { fail "the reader did not start"; e2e_finish; }
+check "the running copy sees its main window in front" poll "foreground main" foreground_is main
 : >"$DARVO_INSTANCE_LOG"
 check "second copy ends with 0" second_copy
 check "main window in front: the running copy is sent the Index command (119)" \
@@ -140,7 +144,6 @@ check "command 119 opens the index" poll "the index" index_open
 key Escape
 check "Escape closes the index" poll "the index closed" eval '! index_open'
 
-: >"$DARVO_INSTANCE_LOG"
 xmessage -geometry +600+100 other program 2>/dev/null &
 E2E_PIDS+=($!)
 other_pid=$!
@@ -150,6 +153,8 @@ focused() { [ -n "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 check "another program's window shows" poll "the other program's window" find_other
 xdotool windowfocus "$other_window"
 check "another program takes the focus" poll "the focus on the other program" focused "$other_window"
+check "the running copy sees none of its windows in front" poll "foreground none" foreground_is none
+: >"$DARVO_INSTANCE_LOG"
 check "second copy ends with 0" second_copy
 check "another program in front: the running copy comes forward" \
   poll "the instance log" eval 'instance_log_has "^foreground -> none$" && instance_log_has "^raise -> ok$"'
@@ -157,7 +162,6 @@ check "another program in front: no command sent" eval '! instance_log_has "^mes
 check "the other program lost the focus" poll "the focus away from the other program" eval '! focused "$other_window"'
 kill "$other_pid" 2>/dev/null
 
-: >"$DARVO_INSTANCE_LOG"
 xdotool windowfocus "$WINDOW"
 poll "the focus on the reader" focused "$WINDOW"
 poll "the reader drawn" drawn
@@ -171,6 +175,8 @@ find_question() { question=$(xdotool search --onlyvisible --pid "$DARVO_PID" --n
 check "the Remove Bookmark question opens" poll "the question" find_question
 shot_settles bookmark-question
 check "the question shows over the window" eval '! same .bookmarked bookmark-question'
+check "the running copy sees its dialog in front" poll "foreground dialog" foreground_is dialog
+: >"$DARVO_INSTANCE_LOG"
 check "second copy ends with 0" second_copy
 check "own dialog in front: its foreground is seen" poll "the instance log" instance_log_has '^foreground -> dialog$'
 check "own dialog in front: nothing happens" eval '! instance_log_has "^message\|^raise"'
