@@ -18,6 +18,7 @@
 #include "resources/resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // One reset per input: the steps below only replace the one resource they read.
   FakeReset();
   // The fake keeps the bytes in a block of exactly their size.
   FakeAddResource(ResourceRawData, 1001, data, size);
@@ -47,13 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && size <= 1024) {
     std::vector<uint8_t> document(data, data + size), resource;
     if (MakeLessonResource(document, 21, 21, &resource)) {
-      FakeReset();
       FakeAddResource(ResourceRawData, 1001, resource);
       uint8_t* back = LoadLesson(1, &status);
       if (!back || std::memcmp(back, data, size) != 0 || back[size] != 0) std::abort();
       MemFree(back);
     }
   }
-  FakeReset();
   return 0;
 }

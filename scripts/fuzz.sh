@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs each for a bounded time. Exits non-zero on any finding.
+# Builds the libFuzzer targets with clang (optimised, with AddressSanitizer +
+# UndefinedBehaviorSanitizer) and runs each for a bounded time. Exits non-zero
+# on any finding; prints the number of inputs run and the rate.
 #   scripts/fuzz.sh [SECONDS]    (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +28,7 @@ fi
 
 echo "Fuzzing the lesson store for ${seconds}s"
 log=build/fuzz/lesson_store.log
+rm -f "$log"
 if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/fuzz/fuzz_lesson_store -max_total_time="$seconds" -max_len=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
@@ -41,6 +43,7 @@ fi
 echo "Fuzzing the clipboard export for $(( (seconds + 1) / 2 ))s"
 mkdir -p build/fuzz/corpus/export
 log=build/fuzz/export.log
+rm -f "$log"
 if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/fuzz/fuzz_export -max_total_time="$(( (seconds + 1) / 2 ))" -max_len=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/export- build/fuzz/corpus/export >"$log" 2>&1; then
