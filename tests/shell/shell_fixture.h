@@ -10,6 +10,7 @@
 #include "fake/fake_registry.h"
 #include "settings/settings_store.h"
 #include "core/app_state.h"
+#include "core/command_ids.h"
 #include "shell/program_main.h"
 #include "test_support.h"
 #include "textpane/text_pane.h"
@@ -50,7 +51,7 @@ class ShellTest : public ProgramTest {
 
   // Queues the Exit command. A script that queues further steps from test
   // code (once the panes exist) ends with this and runs with Run(false).
-  static void QueueExit() { FakeQueue(MsgCommand, 40005); }
+  static void QueueExit() { FakeQueue(MsgCommand, CommandExit); }
 
   // Runs the program; when exitAtEnd, the script ends with the Exit command.
   int Run(bool exitAtEnd = true) {
