@@ -127,6 +127,7 @@ check "SIGINT saves like Exit" test "$(setting LastPosition)" != 0
 
 # 4. Second start, three cases.
 instance_log_has() { grep -q "$1" "$DARVO_INSTANCE_LOG"; }
+focused() { [ -n "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 second_copy() { "$E2E_DARVO" >>"$E2E_WORK/darvo.log" 2>&1; }
 
 # Each case first waits until the running copy itself sees the window it
@@ -139,8 +140,13 @@ check "second copy ends with 0" second_copy
 check "main window in front: the running copy is sent the Index command (119)" \
   poll "the instance log" eval 'instance_log_has "^foreground -> main$" && instance_log_has "^message 12 119 0 -> ok$"'
 # Command 119 opened the running copy's index: Escape closes it again.
-index_open() { xdotool search --onlyvisible --pid "$DARVO_PID" --name '^Choose Section$' >/dev/null 2>&1; }
+index_window=""
+index_open() {
+  index_window=$(xdotool search --all --onlyvisible --pid "$DARVO_PID" --name '^Choose Section$' 2>/dev/null | head -1)
+  [ -n "$index_window" ]
+}
 check "command 119 opens the index" poll "the index" index_open
+check "the index has the focus" poll "the focus on the index" focused "$index_window"
 key Escape
 check "Escape closes the index" poll "the index closed" eval '! index_open'
 
@@ -149,7 +155,6 @@ E2E_PIDS+=($!)
 other_pid=$!
 other_window=""
 find_other() { other_window=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -1); [ -n "$other_window" ]; }
-focused() { [ -n "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 check "another program's window shows" poll "the other program's window" find_other
 xdotool windowfocus "$other_window"
 check "another program takes the focus" poll "the focus on the other program" focused "$other_window"
@@ -171,7 +176,7 @@ check "the menu closes" shot_changes .menu-bookmark .bookmarked
 check "the Go menu opens again" open_menu 1 .menu-bookmark-again
 key b                               # again: "Remove Bookmark?" opens
 question=""
-find_question() { question=$(xdotool search --onlyvisible --pid "$DARVO_PID" --name '^Bookmark$' 2>/dev/null | head -1); [ -n "$question" ]; }
+find_question() { question=$(xdotool search --all --onlyvisible --pid "$DARVO_PID" --name '^Bookmark$' 2>/dev/null | head -1); [ -n "$question" ]; }
 check "the Remove Bookmark question opens" poll "the question" find_question
 shot_settles bookmark-question
 check "the question shows over the window" eval '! same .bookmarked bookmark-question'
