@@ -1,7 +1,8 @@
+# SPDX-License-Identifier: MIT
 # Shared set-up for the end-to-end tests of the real program; source it:
 #
 #   . "$(dirname "$0")/e2e_lib.sh"
-#   e2e_init DARVO DARVO_REG OUTPUT_DIR   # own Xvfb, registry, instance, runtime folder
+#   e2e_init DARVO DARVO_REG [OUTPUT_DIR] # own Xvfb, registry, instance, runtime folder
 #   darvo_start                           # WINDOW: its window, moved to 0,0 and painted
 #   shot NAME                             # OUTPUT_DIR/NAME.png: the window's area of the screen
 #   ...
@@ -20,15 +21,16 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_FAILURES=0
 E2E_PIDS=()
 
-# e2e_init DARVO DARVO_REG OUTPUT_DIR
+# e2e_init DARVO DARVO_REG [OUTPUT_DIR]: without OUTPUT_DIR the screenshots
+# stay in E2E_WORK and go with it.
 e2e_init() {
   E2E_DARVO=$1
   E2E_REG=$2
-  E2E_OUT=$3
-  mkdir -p "$E2E_OUT"
-  rm -f "$E2E_OUT"/*.png
   E2E_WORK=$(mktemp -d)
   trap e2e_cleanup EXIT
+  E2E_OUT=${3:-$E2E_WORK/shots}
+  mkdir -p "$E2E_OUT"
+  rm -f "$E2E_OUT"/*.png
   export DARVO_REGISTRY=$E2E_WORK/registry.sqlite3
   export DARVO_INSTANCE=darvo-e2e-$$-$RANDOM
   export DARVO_INSTANCE_LOG=$E2E_WORK/instance.log
@@ -48,10 +50,12 @@ e2e_init() {
   poll "the X server answers" xdpyinfo >/dev/null || exit 1
 }
 
+# Ends what the test started (the helpers' processes and the script's own
+# background jobs) and removes its folder.
 e2e_cleanup() {
   local pid
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}" $(jobs -p); do kill "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}" $(jobs -p); do wait "$pid" 2>/dev/null || true; done
   rm -rf "$E2E_WORK"
 }
 
@@ -114,7 +118,7 @@ darvo_start() {
 }
 
 find_window() {
-  WINDOW=$(xdotool search --onlyvisible --pid "$DARVO_PID" --name '^Darvo$' 2>/dev/null | head -1)
+  WINDOW=$(xdotool search --all --onlyvisible --pid "$DARVO_PID" --name '^Darvo$' 2>/dev/null | head -1)
   [ -n "$WINDOW" ]
 }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test of Copy and Append to ClipBoard in the real program under its
 # own Xvfb: the Go menu is used with real input, and the clipboard is read back
 # with xclip, as any other program reads it. What must be there is made by
@@ -6,30 +7,17 @@
 # usage: export_e2e.sh DARVO DARVO_REG DARVO_PACK BUNDLE
 set -euo pipefail
 
-darvo=$1
-reg=$2
+# The shared set-up: own Xvfb, registry, instance and runtime folder.
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init "$1" "$2"
+darvo=$E2E_DARVO reg=$E2E_REG work=$E2E_WORK
 pack=$3
 bundle=$4
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-
-export DARVO_REGISTRY=$work/registry.db
-export DARVO_INSTANCE=darvo-export-e2e-$$
 export DARVO_STARTUP_TRACE=1
-export XDG_RUNTIME_DIR=$work/runtime
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-unset QT_QPA_PLATFORM
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
-
-# Our own X server, on a display number it picks itself.
-exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
 
 # Polls a condition for up to 10 s.
 poll() {
