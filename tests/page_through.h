@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pages a laid-out pane to the end of its document and back, as the reader
 // does (a page is what the last paint drew, less one line), and checks what a
 // reader would see: the line table is closed by its terminator, the last page

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Reads the end-to-end tests' screenshots of the reader's window.
 
   e2e_image.py locate SHOT        the bar, the pane separator and the bar's
