@@ -58,6 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MemFree(text);
   FreeDisplayBuffer(&SharedDisplayBuffer);
-  FakeReset();
-  return 0;
+  return 0;  // the next input's reset clears the fake
 }
