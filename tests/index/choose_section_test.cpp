@@ -195,11 +195,14 @@ TEST_F(ChooseSectionTest, ASizeChangeKeepsTheOpenGroupsAndThePosition) {
       if (l->LineFlags & LineVisible) after.push_back(l->Key);
     }
     EXPECT_EQ(after, open);
+    int groups = 0;
     for (const IndexLine* l = View()->Lines; l->LineFlags; ++l) {
       if (l->Key == Group(0x3FFC)) {
+        ++groups;
         EXPECT_TRUE(l->LineFlags & LineExpanded);
       }
     }
+    EXPECT_EQ(groups, 1) << "the group opened before the resize is in the new layout";
     EXPECT_EQ(View()->FirstVisible, 3);
 
     // Everything fits now: back to the top.
