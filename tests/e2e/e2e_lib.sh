@@ -106,16 +106,32 @@ set_global() { "$E2E_REG" set 'software\Orvanta' "$1" number "$2"; }
 # the screen's corner, waits until it is drawn (the bar and the separator show)
 # and locates its parts (see locate).
 darvo_start() {
-  "$E2E_DARVO" "$@" >>"$E2E_WORK/darvo.log" 2>&1 &
-  DARVO_PID=$!
-  E2E_PIDS+=("$DARVO_PID")
-  WINDOW=""
-  poll "the reader's window" find_window || return 1
+  darvo_launch "$@"
+  # A start the X server turned away (it happens on a busy shared machine)
+  # is tried once more; any other start that ends without a window fails.
+  if ! poll "the reader's window" window_or_end || ! find_window; then
+    darvo_ended && tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log" | grep -q 'could not connect to display' ||
+      return 1
+    wait "$DARVO_PID" 2>/dev/null
+    echo "the X server turned the reader away; starting it once more"
+    darvo_launch "$@"
+    poll "the reader's window" find_window || return 1
+  fi
   xdotool windowmove "$WINDOW" 0 0
   mouse_away
   poll "the window at 0,0" window_at 0 0 || return 1
   poll "the window drawn" drawn || return 1
 }
+
+darvo_launch() {
+  touch "$E2E_WORK/darvo.log"
+  E2E_LOG_MARK=$(wc -c <"$E2E_WORK/darvo.log")
+  "$E2E_DARVO" "$@" >>"$E2E_WORK/darvo.log" 2>&1 &
+  DARVO_PID=$!
+  E2E_PIDS+=("$DARVO_PID")
+  WINDOW=""
+}
+window_or_end() { find_window || darvo_ended; }
 
 find_window() {
   WINDOW=$(xdotool search --all --onlyvisible --pid "$DARVO_PID" --name '^Darvo$' 2>/dev/null | head -1)
