@@ -58,6 +58,7 @@ fi
 echo "Fuzzing the search for $(( (seconds + 1) / 2 ))s"
 mkdir -p build/fuzz/corpus/search
 log=build/fuzz/search.log
+rm -f "$log"
 if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/fuzz/fuzz_search -max_total_time="$(( (seconds + 1) / 2 ))" -max_len=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/search- build/fuzz/corpus/search >"$log" 2>&1; then

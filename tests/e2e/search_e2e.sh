@@ -7,31 +7,17 @@
 # usage: search_e2e.sh DARVO DARVO_REG OUTPUT_DIR
 set -euo pipefail
 
-darvo=$1
-reg=$2
-out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 content=$here/../../content/lessons
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-
-export DARVO_REGISTRY=$work/registry.db
-export DARVO_INSTANCE=darvo-search-e2e-$$
-export XDG_RUNTIME_DIR=$work/runtime
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp:print_suppressions=0}
-unset QT_QPA_PLATFORM
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The shared set-up: own Xvfb, registry, instance and runtime folder.
+. "$here/e2e_lib.sh"
+e2e_init "$@"
+darvo=$E2E_DARVO reg=$E2E_REG out=$E2E_OUT work=$E2E_WORK
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 setting() { "$reg" get 'Software\Orvanta\Darvo' "$1" 2>/dev/null || echo missing; }
-
-exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
 
 # Pixels of a screenshot: "count IMAGE X Y W H RRGGBB" prints how many pixels
 # of the box have that colour; "keyboard IMAGE" prints the top-left corner of
