@@ -198,6 +198,8 @@ TEST_F(DesktopTest, KeyHintsOfTheMenuRunTheirCommandsAndCtrlQExitsAndSaves) {
   FakeQueue(MsgKeyDown, 'Q', ModifierControl);  // "E&xit\bCtrl+Q"
   FakeQueue(MsgKeyDown, KeyDown);               // never reached: the program has ended
   EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(FakeWindows.Script.size(), 1u) << "the key after Ctrl+Q is left unread";
+  FakeWindows.Script.clear();
   EXPECT_EQ(FakeLogLines("Accelerator 40005").size(), 1u);
   EXPECT_EQ(FakeMainWindow(), nullptr);
   EXPECT_EQ(Stored(u"Lesson"), 3) << "saved as Exit saves";
