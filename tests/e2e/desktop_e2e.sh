@@ -9,32 +9,19 @@
 # usage: desktop_e2e.sh DARVO DARVO_REG OUTPUT_DIR
 set -euo pipefail
 
-darvo=$1
-reg=$2
-out=$3
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-
-export DARVO_REGISTRY=$work/registry.db
-export DARVO_INSTANCE=darvo-desktop-e2e-$$
-export XDG_RUNTIME_DIR=$work/runtime
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The shared set-up: own Xvfb, registry, instance and runtime folder; the
+# screen large enough for the 480 x 640 window at twice the pixels.
+. "$(dirname "$0")/e2e_lib.sh"
+E2E_SCREEN=1280x1400x24
+e2e_init "$@"
+darvo=$E2E_DARVO reg=$E2E_REG out=$E2E_OUT work=$E2E_WORK
+unset QT_SCALE_FACTOR
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 key='Software\Orvanta\Darvo'
 setting() { "$reg" get "$key" "$1" 2>/dev/null || echo missing; }
-
-# Our own X server, on a display number it picks itself, large enough for the
-# 480 x 640 window at twice the pixels.
-exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
 
 # Starts the program and waits until its window shows the article (the window
 # is not all white any more).

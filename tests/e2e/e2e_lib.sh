@@ -14,7 +14,8 @@
 # is the test's own Xvfb on a display number it picks itself (-displayfd);
 # DARVO_INSTANCE keeps the test's copies apart from any other running copy.
 # Nothing waits a fixed time: every wait polls for the state it needs, up to
-# E2E_TIMEOUT seconds (default 10).
+# E2E_TIMEOUT seconds (default 10). E2E_SCREEN, set before e2e_init, sizes the
+# screen (default 1024x768x24).
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
@@ -42,7 +43,7 @@ e2e_init() {
 
   # Our own X server, on a free display number it reports on fd 4.
   exec 4>"$E2E_WORK/display"
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 4 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   exec 4>&-
   poll "the X server reports its display" test -s "$E2E_WORK/display" || exit 1
