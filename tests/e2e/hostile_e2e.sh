@@ -179,6 +179,16 @@ print(" ".join(answers))
 probe() { python3 -c "$probe_py" "$DARVO_INSTANCE" "$@"; }
 # The system Python: a per-user one may not be readable by nobody.
 as_nobody() { (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin "$@"); }
+# Another user's part needs root, and a system where nobody may run programs
+# (in a chroot whose root folder only root may enter, nobody cannot).
+other_user=no
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: another user's connection (this test is not root, so it cannot run a helper as nobody)"
+elif ! as_nobody true 2>/dev/null; then
+  echo "SKIP: another user's connection (nobody cannot run programs here: $(as_nobody true 2>&1 | head -1))"
+else
+  other_user=yes
+fi
 
 "$reg" set "$darvo_key" Lesson number 3
 "$reg" set "$darvo_key" LastPosition number 0
@@ -191,7 +201,7 @@ sleep 0.5
 shot channel-before
 : >"$DARVO_INSTANCE_LOG"
 
-if [ "$(id -u)" = 0 ]; then
+if [ "$other_user" = yes ]; then
   for line in "message 1023 0 0" "message 12 119 0" "message 3 0 0" "foreground"; do
     answer=$(as_nobody python3 -c "$probe_py" "$DARVO_INSTANCE" "$line")
     [ "$answer" = closed ] && pass "another user's \"$line\": connection closed" \
@@ -205,8 +215,6 @@ if [ "$(id -u)" = 0 ]; then
   [ "$(grep -c '^(a connection of another user) -> closed$' "$DARVO_INSTANCE_LOG")" = 4 ] \
     && ! grep -q '^message\|^foreground\|^raise' "$DARVO_INSTANCE_LOG" \
     && pass "four connections refused, no request read" || fail "instance log: $(cat "$DARVO_INSTANCE_LOG")"
-else
-  echo "SKIP: another user's connection (this test is not root, so it cannot run a helper as nobody)"
 fi
 
 answer=$(probe "message 3 0 0" "message 5 0 0" "message 12 40005 0" "message 12 119 7" "raise now" "")
@@ -230,7 +238,7 @@ wait "$darvo_pid" || rc=$?
 [ "$("$reg" get "$darvo_key" Lesson)" = 5 ] && pass "and saves like Exit" \
   || fail "Lesson $("$reg" get "$darvo_key" Lesson)"
 
-if [ "$(id -u)" = 0 ]; then
+if [ "$other_user" = yes ]; then
   # Another user holds the socket's name and answers like a running copy.
   squatter_py='
 import socket, sys
