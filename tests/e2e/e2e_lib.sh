@@ -14,7 +14,8 @@
 # is the test's own Xvfb on a display number it picks itself (-displayfd);
 # DARVO_INSTANCE keeps the test's copies apart from any other running copy.
 # Nothing waits a fixed time: every wait polls for the state it needs, up to
-# E2E_TIMEOUT seconds (default 10). E2E_SCREEN, set before e2e_init, sizes the
+# E2E_TIMEOUT seconds (default 10). The library's own functions call poll,
+# shot and same by their e2e_ names, so a script may define its own. E2E_SCREEN, set before e2e_init, sizes the
 # screen (default 1024x768x24).
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,12 +44,14 @@ e2e_init() {
 
   # Our own X server, on a free display number it reports on fd 4.
   exec 4>"$E2E_WORK/display"
-  Xvfb -displayfd 4 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  # -noreset: the server does not start over when its last client leaves
+  # (between two starts of the reader, or after the check below).
+  Xvfb -displayfd 4 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   exec 4>&-
-  poll "the X server reports its display" test -s "$E2E_WORK/display" || exit 1
+  e2e_poll "the X server reports its display" test -s "$E2E_WORK/display" || exit 1
   export DISPLAY=:$(head -1 "$E2E_WORK/display")
-  poll "the X server answers" xdpyinfo >/dev/null || exit 1
+  e2e_poll "the X server answers" xdpyinfo >/dev/null || exit 1
 }
 
 # Ends what the test started (the helpers' processes and the script's own
@@ -82,9 +85,10 @@ e2e_finish() {
   echo "all end-to-end checks passed; screenshots in $E2E_OUT"
 }
 
+poll() { e2e_poll "$@"; }
 # poll DESCRIPTION COMMAND...: runs the command every 0.05 s until it succeeds,
 # for up to E2E_TIMEOUT seconds; on time-out says what it waited for and fails.
-poll() {
+e2e_poll() {
   local what=$1 deadline=$((SECONDS + E2E_TIMEOUT + 1))
   shift
   until "$@"; do
@@ -110,18 +114,18 @@ darvo_start() {
   darvo_launch "$@"
   # A start the X server turned away (it happens on a busy shared machine)
   # is tried once more; any other start that ends without a window fails.
-  if ! poll "the reader's window" window_or_end || ! find_window; then
+  if ! e2e_poll "the reader's window" window_or_end || ! find_window; then
     darvo_ended && tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log" | grep -q 'could not connect to display' ||
       return 1
     wait "$DARVO_PID" 2>/dev/null
     echo "the X server turned the reader away; starting it once more"
     darvo_launch "$@"
-    poll "the reader's window" find_window || return 1
+    e2e_poll "the reader's window" find_window || return 1
   fi
   xdotool windowmove "$WINDOW" 0 0
   mouse_away
-  poll "the window at 0,0" window_at 0 0 || return 1
-  poll "the window drawn" drawn || return 1
+  e2e_poll "the window at 0,0" window_at 0 0 || return 1
+  e2e_poll "the window drawn" drawn || return 1
 }
 
 darvo_launch() {
@@ -151,7 +155,7 @@ window_sized() { window_geometry && [ "$WIN_W" = "$1" ] && [ "$WIN_H" = "$2" ]; 
 # drawn: the window's screenshot shows a bar and the pane separator; sets
 # what locate sets, from the shot "drawn".
 drawn() {
-  shot .drawn && locate .drawn && [ "$BAR_TOP" -ge 0 ] && [ "$SEPARATOR" -ge 0 ]
+  e2e_shot .drawn && locate .drawn && [ "$BAR_TOP" -ge 0 ] && [ "$SEPARATOR" -ge 0 ]
 }
 
 # darvo_ended: the reader's process has ended.
@@ -159,7 +163,7 @@ darvo_ended() { ! kill -0 "$DARVO_PID" 2>/dev/null; }
 
 # darvo_wait: waits for the reader to end; its exit status.
 darvo_wait() {
-  poll "the reader ends" darvo_ended || { kill -KILL "$DARVO_PID" 2>/dev/null; }
+  e2e_poll "the reader ends" darvo_ended || { kill -KILL "$DARVO_PID" 2>/dev/null; }
   wait "$DARVO_PID"
 }
 
@@ -202,10 +206,11 @@ mouse_away() { xdotool mousemove 1000 750; }
 
 # Screenshots.
 
+shot() { e2e_shot "$@"; }
 # shot NAME [WxH+X+Y]: the screen's image of the window's area (menus and
 # dialogs over it included: they are windows of their own) as NAME.png in
 # OUTPUT_DIR; a NAME that starts with a dot is a working shot, kept in E2E_WORK.
-shot() {
+e2e_shot() {
   local area=${2:-}
   if [ -z "$area" ]; then
     window_geometry
@@ -221,17 +226,18 @@ shot_file() {
 }
 
 # same A B: the two shots are identical.
-same() { [ "$(compare -metric AE "$(shot_file "$1")" "$(shot_file "$2")" null: 2>&1)" = 0 ]; }
+same() { e2e_same "$@"; }
+e2e_same() { [ "$(compare -metric AE "$(shot_file "$1")" "$(shot_file "$2")" null: 2>&1)" = 0 ]; }
 
 # shot_differs BEFORE NAME [AREA]: takes NAME until it differs from BEFORE.
 shot_differs() {
   local before=$1 name=$2 area=${3:-}
-  poll "$name to differ from $before" eval 'shot "$name" $area && ! same "$before" "$name"'
+  e2e_poll "$name to differ from $before" eval 'e2e_shot "$name" $area && ! e2e_same "$before" "$name"'
 }
 # shot_same AS NAME [AREA]: takes NAME until it is identical to AS.
 shot_same() {
   local as=$1 name=$2 area=${3:-}
-  poll "$name to look like $as" eval 'shot "$name" $area && same "$as" "$name"'
+  e2e_poll "$name to look like $as" eval 'e2e_shot "$name" $area && e2e_same "$as" "$name"'
 }
 # shot_changes BEFORE NAME: takes NAME until it differs from BEFORE and then
 # until it stops changing (a menu closed and the window drawn again).
@@ -239,8 +245,8 @@ shot_changes() { shot_differs "$1" "$2" && shot_settles "$2"; }
 # shot_settles NAME: takes NAME until two shots in a row are identical.
 shot_settles() {
   local name=$1
-  shot "$name"
-  poll "$name to settle" eval 'cp "$(shot_file "$name")" "$(shot_file .settle)" && shot "$name" && same .settle "$name"'
+  e2e_shot "$name"
+  e2e_poll "$name to settle" eval 'cp "$(shot_file "$name")" "$(shot_file .settle)" && e2e_shot "$name" && e2e_same .settle "$name"'
 }
 
 # locate NAME: from shot NAME, WIDTH HEIGHT, BAR_TOP BAR_BOTTOM (the bar's

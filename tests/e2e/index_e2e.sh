@@ -81,11 +81,10 @@ point_in() {
 "$reg" set 'Software\Orvanta\Darvo' FontName text 'DejaVu Sans'
 "$reg" set 'Software\Orvanta\Darvo' FontSize number 16
 
-"$darvo" >>"$work/darvo.log" 2>&1 &
-darvo_pid=$!
-until_true main_open || fail "no main window"
-window=$(main_window)
-xdotool windowmove "$window" 0 0
+# The library's start: the window moved to 0,0 and drawn (a start the X server
+# turned away is tried once more).
+darvo_start || { fail "the reader did not start"; echo "--- darvo output"; cat "$work/darvo.log"; exit 1; }
+darvo_pid=$DARVO_PID window=$WINDOW
 until_true painted start || fail "the first lesson was not drawn"
 settled start || fail "the first lesson did not settle"
 
