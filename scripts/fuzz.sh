@@ -26,45 +26,26 @@ for i in range(count):
 PY
 fi
 
-echo "Fuzzing the lesson store for ${seconds}s"
-log=build/fuzz/lesson_store.log
-rm -f "$log"
-if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/fuzz/fuzz_lesson_store -max_total_time="$seconds" -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
-  grep -E '^Done|exec_per_sec' "$log"
-else
-  tail -n 80 "$log"
-  echo "The fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
-  exit 1
-fi
+# fuzz NAME WHAT SECONDS CORPUS ARTIFACT_PREFIX: runs build/fuzz/fuzz/fuzz_NAME,
+# logging to build/fuzz/NAME.log (./test reads the rate from there).
+fuzz() {
+  local name=$1 what=$2 time=$3 corpus=$4 prefix=$5 log=build/fuzz/$1.log
+  echo "Fuzzing $what for ${time}s"
+  mkdir -p "$corpus"
+  rm -f "$log"
+  if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "build/fuzz/fuzz/fuzz_$name" -max_total_time="$time" -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$prefix" "$corpus" >"$log" 2>&1; then
+    grep -E '^Done|exec_per_sec' "$log"
+  else
+    tail -n 80 "$log"
+    echo "Fuzzing $what found a problem (input saved under build/fuzz/; full log: $log)" >&2
+    exit 1
+  fi
+}
 
-# Arbitrary documents through the clipboard export, for half as long.
-echo "Fuzzing the clipboard export for $(( (seconds + 1) / 2 ))s"
-mkdir -p build/fuzz/corpus/export
-log=build/fuzz/export.log
-rm -f "$log"
-if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/fuzz/fuzz_export -max_total_time="$(( (seconds + 1) / 2 ))" -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/export- build/fuzz/corpus/export >"$log" 2>&1; then
-  grep -E '^Done|exec_per_sec' "$log"
-else
-  tail -n 80 "$log"
-  echo "The export fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
-  exit 1
-fi
-
-# Arbitrary documents and patterns through the matcher, for half as long.
-echo "Fuzzing the search for $(( (seconds + 1) / 2 ))s"
-mkdir -p build/fuzz/corpus/search
-log=build/fuzz/search.log
-rm -f "$log"
-if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/fuzz/fuzz_search -max_total_time="$(( (seconds + 1) / 2 ))" -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/search- build/fuzz/corpus/search >"$log" 2>&1; then
-  grep -E '^Done|exec_per_sec' "$log"
-else
-  tail -n 80 "$log"
-  echo "The search fuzzer found a problem (input saved under build/fuzz/; full log: $log)" >&2
-  exit 1
-fi
+fuzz lesson_store "the lesson store" "$seconds" "$corpus" build/fuzz/
+# Arbitrary documents through the clipboard export, and arbitrary documents and
+# patterns through the matcher, each for half as long.
+fuzz export "the clipboard export" "$(( (seconds + 1) / 2 ))" build/fuzz/corpus/export build/fuzz/export-
+fuzz search "the search" "$(( (seconds + 1) / 2 ))" build/fuzz/corpus/search build/fuzz/search-
