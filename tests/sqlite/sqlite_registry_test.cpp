@@ -491,6 +491,36 @@ TEST_F(SqliteStoreTest, MissingLockedOrDamagedStoreGivesDefaultsAndIgnoresWrites
   setenv("DARVO_REGISTRY", path_.c_str(), 1);
 }
 
+// Reads and writes share one connection, kept while it reaches the same file:
+// a file emptied in place, replaced by another or removed between two
+// settings is followed, never written through a stale connection.
+TEST_F(SqliteStoreTest, TheKeptConnectionFollowsTheFile) {
+  auto flags = [] { return ReadNumberSetting(SettingsKey, u"Flags", -1); };
+  ASSERT_TRUE(WriteNumberSetting(u"Flags", 5));
+  EXPECT_EQ(flags(), 5);
+
+  fs::resize_file(path_, 0);  // emptied in place: the tables are made again
+  EXPECT_EQ(flags(), -1);
+  ASSERT_TRUE(WriteNumberSetting(u"Flags", 6));
+  EXPECT_EQ(flags(), 6);
+
+  const std::string other = dir_ + "/replacement.sqlite3";
+  setenv("DARVO_REGISTRY", other.c_str(), 1);
+  ASSERT_TRUE(WriteNumberSetting(u"Flags", 9));
+  setenv("DARVO_REGISTRY", path_.c_str(), 1);
+  EXPECT_EQ(flags(), 6);
+  fs::rename(other, path_);  // another file under the same name
+  EXPECT_EQ(flags(), 9);
+  ASSERT_TRUE(WriteNumberSetting(u"Flags", 10));
+  EXPECT_EQ(Contents()["Software\\Orvanta\\Darvo|Flags"], std::to_string(RegistryNumber) + ":0a000000");
+
+  fs::remove(path_);  // gone: reading creates nothing, writing makes it again
+  EXPECT_EQ(flags(), -1);
+  EXPECT_FALSE(fs::exists(path_));
+  ASSERT_TRUE(WriteNumberSetting(u"Flags", 11));
+  EXPECT_EQ(flags(), 11);
+}
+
 TEST_F(SqliteStoreTest, DefaultLocationIsUnderTheUsersConfigFolder) {
   const char* oldHome = std::getenv("HOME");
   const std::string home = oldHome ? oldHome : "";

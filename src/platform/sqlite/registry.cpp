@@ -29,41 +29,57 @@ std::string Name(const char16_t* name) {
   return name ? Utf16ToUtf8(name, std::u16string::npos) : std::string();
 }
 
-// Settings are read one value at a time, each through a key opened and
-// closed again, and opening the database costs far more than a read: the
-// connection for reading is kept open and taken again while it still reaches
-// the same file (the same path to the same file; one rewritten in place is
-// read afresh by SQLite itself). Writing keeps a connection of its own.
-struct ReadConnection {
+// Settings are read and written one value at a time, each through a key
+// opened and closed again, and opening the database costs far more than a
+// read or an unchanged write: one connection is kept open and taken again
+// while it still reaches the same file (the same path to the same file; one
+// rewritten in place is read afresh by SQLite itself).
+struct KeptConnection {
   sqlite3* db = nullptr;
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
 };
-ReadConnection Reader;
+KeptConnection Kept;
 
-sqlite3* ReadingStore() {
+void Keep(sqlite3* db, const std::string& path, const struct stat& file) {
+  CloseRegistryStore(Kept.db);
+  Kept = {db, path, file.st_dev, file.st_ino};
+}
+
+// The kept connection to the registry file. Reading creates nothing; writing
+// creates the folder, the file and the tables as far as they are missing.
+sqlite3* Store(bool forWriting) {
   const std::string path = RegistryFilePath();
+  if (path.empty()) return nullptr;
   struct stat file {};
-  if (path.empty() || ::stat(path.c_str(), &file) != 0) return nullptr;  // reading creates nothing
-  if (Reader.db && Reader.path == path && Reader.device == file.st_dev && Reader.inode == file.st_ino) {
-    return Reader.db;
+  if (::stat(path.c_str(), &file) != 0) {
+    if (!forWriting) return nullptr;
+    sqlite3* db = OpenRegistryStore(true);
+    if (db && ::stat(path.c_str(), &file) != 0) {
+      CloseRegistryStore(db);
+      db = nullptr;
+    }
+    if (!db) return nullptr;
+    Keep(db, path, file);
+    return db;
   }
-  CloseRegistryStore(Reader.db);
-  Reader = {OpenRegistryStore(false), path, file.st_dev, file.st_ino};
-  return Reader.db;
+  if (!Kept.db || Kept.path != path || Kept.device != file.st_dev || Kept.inode != file.st_ino) {
+    Keep(OpenRegistryStore(forWriting), path, file);
+    return Kept.db;
+  }
+  // The file may have been emptied or replaced in place since the tables were made.
+  if (forWriting && !MakeRegistryTables(Kept.db)) return nullptr;
+  return Kept.db;
 }
 
 RegistryKey* OpenKey(const char16_t* path, bool forWriting) {
   if (!path) return nullptr;
-  sqlite3* db = forWriting ? OpenRegistryStore(true) : ReadingStore();
+  sqlite3* db = Store(forWriting);
   if (!db) return nullptr;
   const std::string keyPath = Name(path);
   const int64_t id = forWriting ? MakeStoreKey(db, keyPath) : FindStoreKey(db, keyPath);
-  if (id < 0) {
-    if (forWriting) CloseRegistryStore(db);
-    return nullptr;
-  }
+  if (id < 0) return nullptr;
   return new RegistryKey{db, id, forWriting};
 }
 
@@ -116,9 +132,11 @@ int SetRegistryBinary(RegistryKey* key, const char16_t* name, const void* data, 
 }
 
 void CloseRegistryKey(RegistryKey* key) {
-  if (!key) return;
-  if (key->writable) CloseRegistryStore(key->db);
   delete key;
+}
+
+void PrepareRegistry() {
+  Store(false);
 }
 
 std::size_t GetModulePath(char16_t* buffer, std::size_t capacity) {

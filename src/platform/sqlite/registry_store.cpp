@@ -96,23 +96,25 @@ sqlite3* OpenRegistryStore(bool forWriting) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_timeout(db, BusyWaitMs);
-  if (forWriting) {
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS keys("
-        "  id INTEGER PRIMARY KEY,"
-        "  path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
-        "CREATE TABLE IF NOT EXISTS entries("
-        "  key INTEGER NOT NULL,"
-        "  name TEXT NOT NULL COLLATE NOCASE,"
-        "  type TEXT NOT NULL,"
-        "  data BLOB,"
-        "  PRIMARY KEY(key, name));";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      sqlite3_close(db);
-      return nullptr;
-    }
+  if (forWriting && !MakeRegistryTables(db)) {
+    sqlite3_close(db);
+    return nullptr;
   }
   return db;
+}
+
+bool MakeRegistryTables(sqlite3* db) {
+  const char* schema =
+      "CREATE TABLE IF NOT EXISTS keys("
+      "  id INTEGER PRIMARY KEY,"
+      "  path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+      "CREATE TABLE IF NOT EXISTS entries("
+      "  key INTEGER NOT NULL,"
+      "  name TEXT NOT NULL COLLATE NOCASE,"
+      "  type TEXT NOT NULL,"
+      "  data BLOB,"
+      "  PRIMARY KEY(key, name));";
+  return sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void CloseRegistryStore(sqlite3* db) {

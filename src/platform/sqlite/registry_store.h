@@ -27,7 +27,14 @@ std::string RegistryFilePath();
 // writing the file, its folder and the tables are created. nullptr when the
 // file cannot be opened, is locked for too long or is not a registry database.
 sqlite3* OpenRegistryStore(bool forWriting);
+// Creates the tables where they are missing; false when that fails.
+bool MakeRegistryTables(sqlite3* db);
 void CloseRegistryStore(sqlite3* db);
+
+// Opens the connection the registry functions of platform/registry.h keep, so
+// that the first setting read finds it ready; the platform calls it while its
+// windowing starts, before any of those functions runs.
+void PrepareRegistry();
 
 // The id of the key at path, or -1 when it is missing or unreadable.
 int64_t FindStoreKey(sqlite3* db, const std::string& path);
