@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev libsqlite3-dev sqlite3
+  qt6-base-dev libsqlite3-dev sqlite3 libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   culmus fonts-dejavu-core
   xvfb xauth imagemagick xclip x11-utils xdotool xdg-utils

@@ -6,16 +6,22 @@
 //   [X] SIGTERM and SIGINT (a desktop session ending, Ctrl+C) close the main
 //       window as its close button does, so the settings are saved
 //   [X] the program's icon (resource 101) as the desktop icon
+//   [X] while Qt connects to the display, a second thread reads the font
+//       configuration and opens the settings file, which the first paint needs
 #include <QApplication>
 #include <QIcon>
 #include <QSocketNotifier>
-#include <csignal>
+#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include "platform/app.h"
 #include "platform/qt/qt_util.h"
 #include "platform/qt/window_widget.h"
+#include "platform/sqlite/registry_store.h"
 #include "resources/resources.h"
 
 namespace {
@@ -58,7 +64,16 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int RunPlatform(int argc, char** argv, ProgramEntry entry) {
+  // Both take milliseconds and neither needs Qt: reading the system's font
+  // configuration (Qt's font database does it again at its first use, then
+  // finds it loaded) and opening the settings file run beside the display
+  // connection instead of after it.
+  std::thread early([] {
+    FcInit();
+    PrepareRegistry();
+  });
   QApplication app(argc, argv);
+  early.join();
   QApplication::setApplicationName(QStringLiteral("Darvo"));
   QApplication::setDesktopFileName(QStringLiteral("darvo"));
   QApplication::setLayoutDirection(Qt::LeftToRight);
