@@ -16,6 +16,13 @@
 
 namespace {
 
+// "phase NAME NS" on stderr, as the reader reports its own start-up phases.
+void Phase(const char* name) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "phase %s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
 long PeakMemoryKb() {
   FILE* status = std::fopen("/proc/self/status", "r");
   if (!status) return -1;
@@ -56,12 +63,16 @@ class Minimal : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Phase("main");
   QApplication app(argc, argv);
+  Phase("qt");
   Minimal window;
   window.resize(480, 640);
 #ifdef WITH_TEXT
   (new QToolButton(&window))->setText(QStringLiteral("Go"));
 #endif
+  Phase("created");
   window.show();
+  Phase("shown");
   return app.exec();
 }

@@ -64,6 +64,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int RunPlatform(int argc, char** argv, ProgramEntry entry) {
+  TraceStartupPhase("main");
   // Both take milliseconds and neither needs Qt: reading the system's font
   // configuration (Qt's font database does it again at its first use, then
   // finds it loaded) and opening the settings file run beside the display
@@ -74,6 +75,7 @@ int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   });
   QApplication app(argc, argv);
   early.join();
+  TraceStartupPhase("qt");
   QApplication::setApplicationName(QStringLiteral("Darvo"));
   QApplication::setDesktopFileName(QStringLiteral("darvo"));
   QApplication::setLayoutDirection(Qt::LeftToRight);

@@ -88,6 +88,10 @@ QList<Window*> TopWindows();
 // and every top window is asked to close (MsgClose) from the message loop.
 void RequestSessionClose();
 
+// Under DARVO_STARTUP_TRACE, until the first paint: "phase NAME NS" on stderr
+// (NS on CLOCK_REALTIME, as the first paint's own line), for bench/startup.
+void TraceStartupPhase(const char* name);
+
 // True once the desktop session asked the program to close.
 bool SessionClosing();
 

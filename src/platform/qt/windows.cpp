@@ -18,8 +18,8 @@
 //   [X] the screen's work area
 //   [X] SIGTERM / SIGINT close the main window as the close button does
 //   [X] DARVO_STARTUP_TRACE: the first paint reports its time and the peak
-//       memory on stderr (the value "exit" then closes the window), for the
-//       start-up measurement in bench/
+//       memory on stderr (the value "exit" then closes the window), and the
+//       steps before it their times, for the start-up measurement in bench/
 //   [ ] MsgSettingChange, MsgPositionChanged (no desktop counterpart)
 #include <QApplication>
 #include <QCloseEvent>
@@ -187,15 +187,19 @@ long PeakMemoryKb() {
   return kb;
 }
 
-void TraceFirstPaint(Window* window) {
-  static bool traced = false;
-  const QByteArray trace = qgetenv("DARVO_STARTUP_TRACE");
-  if (traced || trace.isEmpty()) return;
-  traced = true;
+long long NowNs() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(stderr, "first-paint-ns %lld peak-kb %ld\n",
-               static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, PeakMemoryKb());
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool FirstPaintTraced = false;
+
+void TraceFirstPaint(Window* window) {
+  const QByteArray trace = qgetenv("DARVO_STARTUP_TRACE");
+  if (FirstPaintTraced || trace.isEmpty()) return;
+  FirstPaintTraced = true;
+  std::fprintf(stderr, "first-paint-ns %lld peak-kb %ld\n", NowNs(), PeakMemoryKb());
   if (trace == "exit") PostMessage(window, MsgClose, 0, 0);
 }
 
@@ -413,10 +417,12 @@ Window* CreateTopWindow(Instance*, const char16_t* className, const char16_t* ti
   widget->resize(FirstClientSize(widget));
   window->Image = NewRetainedImage(widget->size(), widget->devicePixelRatioF());
   window->NeedsPaint = true;
+  TraceStartupPhase("window");
   if (DeliverMessage(window, MsgCreate, 0, 0, nullptr) == -1) {
     DestroyWindow(window);
     return nullptr;
   }
+  TraceStartupPhase("created");
   window->LastSize = widget->size();
   DeliverMessage(window, MsgSize, 0, PackSize(widget->width(), widget->height()), nullptr);
   if (window->ClassName == QLatin1String("Darvo") && window->Title == QLatin1String("Darvo")) {
@@ -463,6 +469,7 @@ void ShowWindow(Window* window, int showMode) {
     widget->raise();
     widget->activateWindow();
   }
+  TraceStartupPhase("shown");
 }
 
 bool IsWindowVisible(Window* window) {
@@ -699,4 +706,9 @@ void BringToForeground(Window* window) {
     widget->raise();
     widget->activateWindow();
   }
+}
+
+void TraceStartupPhase(const char* name) {
+  if (FirstPaintTraced || qEnvironmentVariableIsEmpty("DARVO_STARTUP_TRACE")) return;
+  std::fprintf(stderr, "phase %s %lld\n", name, NowNs());
 }
