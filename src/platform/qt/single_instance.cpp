@@ -39,14 +39,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/app.h"
@@ -60,11 +64,15 @@ static_assert(MsgCommand == 12 && MsgCloseRequest == 1023);
 
 // What a second start knows of the running copy it talks to.
 struct RemoteCopy {
-  QLocalSocket* Socket;
+  int Fd;         // the connection, -1 once it ended
+  QByteArray In;  // received, not yet taken as an answer
   pid_t Pid;
   QByteArray Front;  // the answer to "foreground" not yet handed to the program
   bool IndexOpened;
   bool CameForward;
+  ~RemoteCopy() {
+    if (Fd >= 0) close(Fd);
+  }
 };
 
 namespace {
@@ -75,7 +83,11 @@ constexpr uint32_t IndexCommandId = 119;
 // What a connection may hold unread or unsent before it is closed: a request
 // line is short, and a peer that writes without end or never reads its
 // answers is not another copy of the program.
-constexpr qint64 MaxPendingBytes = 1024;
+constexpr qsizetype MaxPendingBytes = 1024;
+
+// How many connections the kernel queues for the running copy before it
+// takes them.
+constexpr int ListenBacklog = 50;
 
 // How long a second start waits for each answer of the running copy, and
 // for a copy that said it is closing to end.
@@ -85,8 +97,19 @@ constexpr int EndWaitMs = 1000;
 // How often a copy that found its name held tries to take it again.
 constexpr int ListenAgainMs = 1000;
 
+// A connection to the running copy, served by the event loop.
+struct Connection {
+  int Fd;
+  QSocketNotifier* Readable;
+  QSocketNotifier* Writable;  // enabled while answers wait for the kernel to take them
+  QByteArray In;              // received, not yet a whole line
+  QByteArray Out;             // answers not sent yet
+};
+
 bool Verbose = false;
-QLocalServer* Server = nullptr;
+int Listener = -1;
+QSocketNotifier* ListenerNotifier = nullptr;
+QList<Connection*> Connections;
 QTimer* ListenAgain = nullptr;
 QString ServedName;
 QPointer<QWidget> ServedWidget;
@@ -173,15 +196,25 @@ void TakeFocus(QWidget* widget) {
 // The process at the other end of a connected local socket when it runs as
 // this user (its credentials as the kernel noted them when it connected),
 // else 0.
-pid_t PeerOfThisUser(QLocalSocket* socket) {
-  const qintptr descriptor = socket->socketDescriptor();
-  if (descriptor < 0) return 0;
+pid_t PeerOfThisUser(int fd) {
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-      length != sizeof peer || peer.uid != geteuid())
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer ||
+      peer.uid != geteuid())
     return 0;
   return peer.pid > 0 ? peer.pid : 0;
+}
+
+// The address of a socket in the abstract namespace: a zero byte, then the
+// name, which is not zero-terminated; false when the name is too long.
+bool AbstractAddress(const QString& name, sockaddr_un* address, socklen_t* length) {
+  const QByteArray bytes = QFile::encodeName(name);
+  *address = sockaddr_un{};
+  if (bytes.isEmpty() || static_cast<std::size_t>(bytes.size()) >= sizeof address->sun_path) return false;
+  address->sun_family = AF_UNIX;
+  std::memcpy(address->sun_path + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(bytes.size()));
+  return true;
 }
 
 // True once the served copy will take no more requests: its main window is
@@ -222,50 +255,128 @@ QByteArray Answer(InstanceRequest request) {
   return "error";
 }
 
-// Answers the complete request lines a connection has sent. A connection that
-// piles up more than a request's worth of unread or unsent bytes is closed.
-void AnswerRequests(QLocalSocket* socket) {
-  while (socket->canReadLine()) {
-    const QByteArray line = socket->readLine();
+// Closes a connection of another copy at once, whatever it left unread or unsent.
+void Drop(Connection* connection) {
+  Connections.removeOne(connection);
+  // Deleted once the event loop is back: this may be one of their slots.
+  for (QSocketNotifier* notifier : {connection->Readable, connection->Writable}) {
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+  }
+  close(connection->Fd);
+  delete connection;
+}
+
+// Hands the kernel what it takes of the answers not sent yet, and waits to be
+// told when it takes more; false when the connection failed.
+bool Flush(Connection* connection) {
+  while (!connection->Out.isEmpty()) {
+    const ssize_t sent = send(connection->Fd, connection->Out.constData(),
+                              static_cast<std::size_t>(connection->Out.size()), MSG_NOSIGNAL);
+    if (sent > 0) {
+      connection->Out.remove(0, sent);
+    } else if (sent < 0 && errno == EAGAIN) {
+      break;
+    } else if (sent == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  connection->Writable->setEnabled(!connection->Out.isEmpty());
+  return true;
+}
+
+// Reads what a connection sent and answers its complete request lines. It is
+// closed when the other end goes (a line it did not end is dropped), and when
+// it piles up more than a request's worth of unread or unsent bytes: a read
+// never takes more than one byte past that.
+void AnswerRequests(Connection* connection) {
+  char buffer[MaxPendingBytes + 1];
+  const ssize_t got =
+      recv(connection->Fd, buffer, static_cast<std::size_t>(MaxPendingBytes + 1 - connection->In.size()), 0);
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  if (got <= 0) {
+    Drop(connection);
+    return;
+  }
+  connection->In.append(buffer, got);
+  qsizetype end;
+  while ((end = connection->In.indexOf('\n')) >= 0) {
+    const QByteArray line = connection->In.left(end + 1);
+    connection->In.remove(0, end + 1);
     const QByteArray answer = Answer(ParseInstanceRequest(std::string_view(line.constData(), line.size())));
     NoteRequest(line.left(MaxInstanceRequestLength).trimmed(), answer);
-    socket->write(answer + "\n");
-    socket->flush();
+    connection->Out += answer + "\n";
   }
-  if (socket->bytesAvailable() > MaxPendingBytes || socket->bytesToWrite() > MaxPendingBytes) socket->abort();
+  if (!Flush(connection) || connection->In.size() > MaxPendingBytes || connection->Out.size() > MaxPendingBytes)
+    Drop(connection);
 }
 
 void TakeConnections() {
-  while (QLocalSocket* socket = Server->nextPendingConnection()) {
-    if (!PeerOfThisUser(socket)) {
+  for (;;) {
+    const int fd = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno != EAGAIN) {
+        // Out of descriptors or memory: the connection waits in the queue, and
+        // is taken a second later rather than tried again without end now.
+        QSocketNotifier* notifier = ListenerNotifier;
+        notifier->setEnabled(false);
+        QTimer::singleShot(ListenAgainMs, notifier, [notifier]() {
+          if (notifier == ListenerNotifier) notifier->setEnabled(true);
+        });
+      }
+      return;
+    }
+    if (!PeerOfThisUser(fd)) {
       NoteRequest("(a connection of another user)", "closed");
-      socket->abort();
-      socket->deleteLater();
+      close(fd);
       continue;
     }
-    // Bounded, so a peer that never ends its line cannot fill the memory.
-    socket->setReadBufferSize(MaxPendingBytes + 1);
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket]() { AnswerRequests(socket); });
-    // Lines that came with the connection itself.
-    if (socket->bytesAvailable() > 0) AnswerRequests(socket);
+    auto* connection = new Connection{fd, new QSocketNotifier(fd, QSocketNotifier::Read, qApp),
+                                      new QSocketNotifier(fd, QSocketNotifier::Write, qApp), {}, {}};
+    connection->Writable->setEnabled(false);
+    QObject::connect(connection->Readable, &QSocketNotifier::activated, connection->Readable,
+                     [connection]() { AnswerRequests(connection); });
+    QObject::connect(connection->Writable, &QSocketNotifier::activated, connection->Writable, [connection]() {
+      if (!Flush(connection)) Drop(connection);
+    });
+    Connections.append(connection);
   }
+}
+
+void StopListening() {
+  if (Listener < 0) return;
+  ListenerNotifier->setEnabled(false);
+  ListenerNotifier->deleteLater();
+  ListenerNotifier = nullptr;
+  close(Listener);
+  Listener = -1;
 }
 
 // Takes the name, or, while another process holds it (a copy that hangs or
 // has not ended yet, or one started at the same moment), tries again each
 // second until it is free.
 void Listen() {
-  if (Server->listen(ServedName)) {
+  sockaddr_un address;
+  socklen_t length;
+  if (!AbstractAddress(ServedName, &address, &length)) return;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return;
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, ListenBacklog) == 0) {
+    Listener = fd;
+    ListenerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    QObject::connect(ListenerNotifier, &QSocketNotifier::activated, ListenerNotifier, TakeConnections);
     if (ListenAgain) ListenAgain->stop();
     return;
   }
-  if (Server->serverError() != QAbstractSocket::AddressInUseError) return;
+  const int error = errno;
+  close(fd);
+  if (error != EADDRINUSE) return;
   if (!ListenAgain) {
     ListenAgain = new QTimer(qApp);
     ListenAgain->setInterval(ListenAgainMs);
     QObject::connect(ListenAgain, &QTimer::timeout, []() {
-      if (Server && !Server->isListening() && !Closing()) Listen();
+      if (Listener < 0 && !Closing()) Listen();
     });
   }
   if (!ListenAgain->isActive()) {
@@ -274,43 +385,118 @@ void Listen() {
   }
 }
 
-// Sends one request and waits up to a second for its answer line. Empty when
-// none came: the copy hangs, or it ended or closed the connection.
-QByteArray Ask(QLocalSocket* socket, const QByteArray& request) {
-  if (!socket || socket->state() != QLocalSocket::ConnectedState) return QByteArray();
-  const QDeadlineTimer deadline(AnswerWaitMs);
-  socket->write(request + "\n");
-  if (!socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return QByteArray();
-  while (!socket->canReadLine()) {
-    if (deadline.hasExpired() || socket->state() != QLocalSocket::ConnectedState ||
-        !socket->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-      return QByteArray();
+// Waits until fd is ready for events (or its connection ended); false when
+// the deadline passed first.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+  for (;;) {
+    pollfd one{fd, events, 0};
+    const int ready = poll(&one, 1, static_cast<int>(deadline.remainingTime()));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
   }
-  return socket->readLine(MaxPendingBytes).trimmed();
+}
+
+// Connects to the running copy within a second; -1 when nothing listens on
+// the name or the copy takes no connection in that time.
+int ConnectTo(const QString& name) {
+  sockaddr_un address;
+  socklen_t length;
+  if (!AbstractAddress(name, &address, &length)) return -1;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  const QDeadlineTimer deadline(AnswerWaitMs);
+  for (;;) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
+    if (errno == EINTR) continue;
+    // EAGAIN: the copy's queue of connections is full (it hangs, or many
+    // starts came at once); tried again shortly.
+    if (errno != EAGAIN || deadline.hasExpired()) break;
+    poll(nullptr, 0, 10);
+  }
+  close(fd);
+  return -1;
+}
+
+void Disconnect(RemoteCopy* copy) {
+  if (copy->Fd >= 0) close(copy->Fd);
+  copy->Fd = -1;
+}
+
+// Adds what the running copy sent to its input (shorter than MaxPendingBytes
+// before, never longer after); false when the connection ended or failed, and
+// is closed.
+bool Receive(RemoteCopy* copy) {
+  char buffer[MaxPendingBytes];
+  for (;;) {
+    const ssize_t got = recv(copy->Fd, buffer, static_cast<std::size_t>(MaxPendingBytes - copy->In.size()), 0);
+    if (got > 0) {
+      copy->In.append(buffer, got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) return true;
+    Disconnect(copy);
+    return false;
+  }
+}
+
+// Sends one request and waits up to a second for its answer line. Empty when
+// none came: the copy hangs, or it ended or closed the connection. An answer
+// that fills MaxPendingBytes without a line end is taken as it stands, and
+// refused (no copy answers so).
+QByteArray Ask(RemoteCopy* copy, const QByteArray& request) {
+  if (copy->Fd < 0) return QByteArray();
+  const QDeadlineTimer deadline(AnswerWaitMs);
+  const QByteArray line = request + "\n";
+  qsizetype sent = 0;
+  while (sent < line.size()) {
+    const ssize_t n =
+        send(copy->Fd, line.constData() + sent, static_cast<std::size_t>(line.size() - sent), MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += n;
+    } else if (n < 0 && errno == EAGAIN) {
+      if (!WaitFor(copy->Fd, POLLOUT, deadline)) return QByteArray();
+    } else if (n == 0 || errno != EINTR) {
+      Disconnect(copy);
+      return QByteArray();
+    }
+  }
+  qsizetype end;
+  while ((end = copy->In.indexOf('\n')) < 0 && copy->In.size() < MaxPendingBytes) {
+    if (!WaitFor(copy->Fd, POLLIN, deadline) || !Receive(copy)) return QByteArray();
+  }
+  if (end < 0) end = copy->In.size();
+  const QByteArray answer = copy->In.left(end).trimmed();
+  copy->In.remove(0, end + 1);
+  return answer;
 }
 
 // Why a copy is no partner for this start, on stderr with --verbose; a
 // closing copy is first given a second to end.
-void GiveUp(QLocalSocket* socket, pid_t pid, const QByteArray& answer) {
-  const QString who = QStringLiteral("the running copy (process %1)").arg(pid);
+void GiveUp(RemoteCopy* copy, const QByteArray& answer) {
+  const QString who = QStringLiteral("the running copy (process %1)").arg(copy->Pid);
   if (answer == "closing") {
-    if (socket->state() == QLocalSocket::ConnectedState) socket->waitForDisconnected(EndWaitMs);
+    const QDeadlineTimer deadline(EndWaitMs);
+    while (copy->Fd >= 0 && WaitFor(copy->Fd, POLLIN, deadline)) {
+      copy->In.clear();
+      Receive(copy);
+    }
     Say(who + QStringLiteral(" is closing; this start opens its own window"));
-  } else if (answer.isEmpty() && socket->state() == QLocalSocket::ConnectedState) {
+  } else if (answer.isEmpty() && copy->Fd >= 0) {
     Say(who + QStringLiteral(" did not answer within a second; this start opens its own window"));
   } else {
     Say(who + QStringLiteral(" ended or refused the request; this start opens its own window"));
   }
-  socket->abort();
+  Disconnect(copy);
 }
 
 // Sends a request to the running copy; a copy that does not answer as one
 // that goes on would is given up and its window counts as gone.
 QByteArray Request(Window* remote, const QByteArray& request) {
   RemoteCopy* copy = remote->Remote;
-  const QByteArray answer = Ask(copy->Socket, request);
+  const QByteArray answer = Ask(copy, request);
   if (answer == "ok" || answer == "main" || answer == "dialog" || answer == "none") return answer;
-  GiveUp(copy->Socket, copy->Pid, answer);
+  GiveUp(copy, answer);
   remote->Destroyed = true;
   return QByteArray();
 }
@@ -333,23 +519,18 @@ QString InstanceName() {
 void ServeInstance(Window* mainWindow) {
   ServedWindow = mainWindow;
   ServedWidget = OwnerWidget(mainWindow);
-  if (!Server) {
-    Server = new QLocalServer(qApp);
-    Server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    QObject::connect(Server, &QLocalServer::newConnection, TakeConnections);
-  }
-  if (Server->isListening()) return;
+  if (Listener >= 0) return;
   ServedName = InstanceName();
   Listen();
 }
 
 void StopServing(Window* window) {
-  if (!window || window != ServedWindow || !Server) return;
+  if (!window || window != ServedWindow) return;
   if (ListenAgain) ListenAgain->stop();
   // The name is free for the next start at once, and a second start waiting
   // for an answer learns that this copy is gone.
-  Server->close();
-  for (QLocalSocket* socket : Server->findChildren<QLocalSocket*>()) socket->abort();
+  StopListening();
+  while (!Connections.isEmpty()) Drop(Connections.first());
   ServedWindow = nullptr;
   ServedWidget = nullptr;
 }
@@ -359,32 +540,27 @@ Window* ConnectToRunningCopy() {
           .arg(qEnvironmentVariableIsEmpty("DARVO_INSTANCE")
                    ? QStringLiteral("display %1, settings %2").arg(DisplayName(), SettingsFileName())
                    : QStringLiteral("DARVO_INSTANCE=%1").arg(InstanceName())));
-  auto* socket = new QLocalSocket();
-  socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-  socket->setReadBufferSize(MaxPendingBytes);
-  socket->connectToServer(InstanceName());
-  if (!socket->waitForConnected(AnswerWaitMs)) {
-    delete socket;
-    return nullptr;
-  }
+  const int fd = ConnectTo(InstanceName());
+  if (fd < 0) return nullptr;
   // A socket of that name held by another user is no copy of ours: this copy
   // starts by itself rather than leave it to a stranger's answers.
-  const pid_t pid = PeerOfThisUser(socket);
+  const pid_t pid = PeerOfThisUser(fd);
   if (!pid) {
     Say(QStringLiteral("another user holds the running copy's socket; this start opens its own window"));
-    delete socket;
+    close(fd);
     return nullptr;
   }
-  const QByteArray front = Ask(socket, "foreground");
-  if (front != "main" && front != "dialog" && front != "none") {
-    GiveUp(socket, pid, front);
-    delete socket;
+  auto* copy = new RemoteCopy{fd, QByteArray(), pid, QByteArray(), false, false};
+  copy->Front = Ask(copy, "foreground");
+  if (copy->Front != "main" && copy->Front != "dialog" && copy->Front != "none") {
+    GiveUp(copy, copy->Front);
+    delete copy;
     return nullptr;
   }
   Window* remote = AdoptWidget(nullptr, WindowKind::Remote, nullptr);
   remote->ClassName = QStringLiteral("Darvo");
   remote->Title = QStringLiteral("Darvo");
-  remote->Remote = new RemoteCopy{socket, pid, front, false, false};
+  remote->Remote = copy;
   return remote;
 }
 
@@ -429,7 +605,6 @@ void FreeRemote(Window* remote) {
                  : copy->CameForward ? QStringLiteral("comes to the front")
                                      : QStringLiteral("stays as it is: one of its dialogs is in front")));
   }
-  delete copy->Socket;
   delete copy;
   remote->Remote = nullptr;
   remote->Destroyed = true;
