@@ -7,7 +7,10 @@
 //   silent, ended) at the first request or later on;
 // - the running copy: "closing" once a close request waits in its queue, the
 //   name free once its main window is gone, and the name taken over once the
-//   process that held it lets it go.
+//   process that held it lets it go;
+// - the running copy's connections: requests in pieces or several at once,
+//   lines without end, peers that go without a line or never read, each
+//   connection closed with its descriptor.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,12 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -324,6 +330,131 @@ TEST_F(SingleInstanceTest, TheRunningCopySaysWhenItClosesAndTakesTheNameOverWhen
   DestroyWindow(window);
   EXPECT_EQ(AskServed(name, "foreground"), "(none)") << "the name is free once the window is gone";
 
+  Message message;
+  PostQuit(0);
+  while (GetMessage(&message) > 0) {
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  FreeWindowHandles();
+}
+
+// The descriptors this process has open.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// The test's own end of a connection to the copy served in this process,
+// with Qt's events handled while it waits.
+class Peer {
+ public:
+  explicit Peer(const std::string& name) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
+    sockaddr_un address;
+    const socklen_t length = AbstractAddress(name, &address);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0;
+  }
+  ~Peer() { Close(); }
+  bool Connected() const { return connected_; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  // Sends all of bytes; false once the copy closed the connection.
+  bool Send(std::string_view bytes) {
+    const QDeadlineTimer deadline(5000);
+    while (!bytes.empty() && !deadline.hasExpired()) {
+      const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+      } else if (sent < 0 && errno == EAGAIN) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      } else {
+        return false;
+      }
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return bytes.empty();
+  }
+  // What the copy sent until its lines-th line end, followed by "(closed)"
+  // when it closed the connection first.
+  std::string Read(int lines) {
+    std::string got;
+    const QDeadlineTimer deadline(3000);
+    while (!deadline.hasExpired() && std::count(got.begin(), got.end(), '\n') < lines) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      char buffer[256];
+      const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+      if (n == 0 || (n < 0 && errno != EAGAIN)) return got + "(closed)";
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+// The running copy's end of connections that come in pieces or misbehave:
+// each request line is answered however the bytes arrive, a connection that
+// piles up more than a kilobyte unread or unsent is closed, and whichever
+// way a connection ends, its descriptor is closed with it.
+TEST_F(SingleInstanceTest, TheRunningCopyClosesEachConnectionThatEndsOrMisbehaves) {
+  const std::string name = UniqueName("peers");
+  ScopedEnv instance("DARVO_INSTANCE", name.c_str());
+  ASSERT_TRUE(RegisterWindowClass(nullptr, u"Darvo", Quiet, 101));
+  Window* window = CreateTopWindow(nullptr, u"Darvo", u"Darvo");
+  ASSERT_NE(window, nullptr);
+  // Counted while nothing is connected: the copy's end of a connection closes
+  // once the events after its peer went are handled.
+  const int before = OpenDescriptors();
+
+  const std::string request = "message 3 0 0\n";
+  std::string flood;
+  for (int i = 0; i < 100; ++i) flood += request;
+  const struct {
+    const char* What;
+    std::vector<std::string> Writes;  // sent one after the other
+    int Lines;                        // answer lines read then (none: not read)
+    std::string Answers;
+  } cases[] = {
+      {"a request in pieces", {"mess", "age 3 0", " 0\n"}, 1, "error\n"},
+      {"requests in one write", {"message 3 0 0\nraise now\r\n\n"}, 3, "error\nerror\nerror\n"},
+      {"a kilobyte before the line end", {std::string(1024, 'x') + "\n", request}, 2, "error\nerror\n"},
+      {"a line without end", {std::string(1025, 'x')}, 1, "(closed)"},
+      {"gone without a line", {}, 0, ""},
+      {"gone in the middle of a line", {"foreg"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Peer peer(name);
+    ASSERT_TRUE(peer.Connected());
+    for (const std::string& bytes : c.Writes) EXPECT_TRUE(peer.Send(bytes));
+    if (c.Lines > 0) {
+      EXPECT_EQ(peer.Read(c.Lines), c.Answers);
+    }
+    peer.Close();
+    const QDeadlineTimer deadline(3000);
+    while (OpenDescriptors() != before && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(OpenDescriptors(), before) << "the copy's end of the connection stays open";
+  }
+
+  {
+    // Requests without end from a peer that never reads the answers: once
+    // the kernel holds no more of them, the copy closes the connection.
+    SCOPED_TRACE("a peer that never reads");
+    Peer peer(name);
+    ASSERT_TRUE(peer.Connected());
+    bool open = true;
+    for (int i = 0; i < 10000 && open; ++i) open = peer.Send(flood);
+    EXPECT_FALSE(open) << "the copy kept a connection that never reads";
+  }
+  EXPECT_EQ(AskServed(name, "message 3 0 0"), "error") << "the copy still answers";
+
+  DestroyWindow(window);
+  EXPECT_EQ(AskServed(name, "foreground"), "(none)");
   Message message;
   PostQuit(0);
   while (GetMessage(&message) > 0) {
