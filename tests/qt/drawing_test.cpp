@@ -174,6 +174,49 @@ TEST(QtDrawingTest, CellHeightsAndWeights) {
   EXPECT_GT(bold.TotalInk(), normal.TotalInk() * 11 / 10);
 }
 
+// A surface's own font (measured on first use) is the platform's default
+// font at the default cell height, whether used at once or handed back by a
+// selection and selected again.
+TEST(QtDrawingTest, ASurfaceStartsWithTheDefaultFont) {
+  EnsureQtApplication();
+  Font* made = MakeFont(nullptr, 0, WeightNormal, FontPlain);
+  QImage image(200, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  Surface* reference = CreateImageSurface(&image, nullptr);
+  UseObject(reference, made);
+  const FontMetrics expected = ReadFontMetrics(reference);
+  const std::u16string text = {Shin, Alef, Vav, Bet, u' ', u'a', u'b'};
+  const int32_t width = MeasureRun(reference, text.data(), int32_t(text.size())).Width;
+  FreeImageSurface(reference);
+  FreeObject(made);
+  ASSERT_GT(expected.LineHeight, 8);
+
+  for (bool metricsFirst : {true, false}) {
+    Surface* fresh = CreateImageSurface(&image, nullptr);
+    if (metricsFirst) EXPECT_EQ(ReadFontMetrics(fresh).LineHeight, expected.LineHeight);
+    EXPECT_EQ(MeasureRun(fresh, text.data(), int32_t(text.size())).Width, width);
+    if (!metricsFirst) EXPECT_EQ(ReadFontMetrics(fresh).MaxCharWidth, expected.MaxCharWidth);
+    FreeImageSurface(fresh);
+  }
+
+  Surface* drawn = CreateImageSurface(&image, nullptr);
+  Font* other = MakeFont(u"DejaVu Sans", 30, WeightBold, FontPlain);
+  Font* own = UseObject(drawn, other);  // handed back before it was ever measured
+  ASSERT_NE(own, nullptr);
+  UseObject(drawn, own);
+  FreeObject(other);
+  const Rect box{0, 0, 200, 40};
+  DrawLineInBox(drawn, text.data(), int32_t(text.size()), &box);
+  EXPECT_EQ(ReadFontMetrics(drawn).LineHeight, expected.LineHeight);
+  EXPECT_EQ(ReadFontMetrics(drawn).MaxCharWidth, expected.MaxCharWidth);
+  FreeObject(own);  // a surface's own font is freed only with the surface
+  FreeImageSurface(drawn);
+  int ink = 0;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) ink += 255 - qGray(image.pixel(x, y));
+  EXPECT_GT(ink, 0);
+}
+
 TEST(QtDrawingTest, AnyHeightIsMadeWithinTheLargestFont) {
   // Heights of either kind past the largest are made at the largest, in a few
   // steps: the cell search never walks a huge height pixel by pixel.

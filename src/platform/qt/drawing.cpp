@@ -55,6 +55,7 @@ struct Font {
   double Ascent = 0;
   double Descent = 0;
   bool Default = false;
+  bool Pending = false;  // a surface's default font not measured yet (Ready)
   // Advances of the UTF-16 units met so far in 64ths of a pixel, 256 to a
   // page, made on first use (-1: not asked for yet). Qt's text engine counts
   // in 64ths, so its advances are whole 64ths: summed as integers they are
@@ -163,6 +164,18 @@ Font* NewFont(const char16_t* face, int32_t height, int32_t weight, uint32_t loo
   return font;
 }
 
+// A surface's default font is measured when something first draws or measures
+// with it: most surfaces select a font of their own first, and measuring one
+// loads Qt's font engines for several sizes.
+Font* Ready(Font* font) {
+  if (font->Pending) {
+    std::unique_ptr<Font> made(NewFont(nullptr, 0, WeightNormal, FontPlain));
+    *font = std::move(*made);
+    font->Default = true;
+  }
+  return font;
+}
+
 int64_t SumAdvances64(Font* font, const char16_t* text, int32_t count) {
   int64_t sum = 0;
   for (int32_t i = 0; i < count; ++i) sum += font->Advance64(text[i]);
@@ -192,7 +205,7 @@ void Changed(Surface* surface, const QRect& area) {
 // Draws one line with the top-left of its cell at (x, y); in opaque mode the
 // cell is filled with the background colour first.
 QRect DrawCell(Surface* surface, QPainter& painter, double x, int32_t y, const char16_t* text, int32_t count) {
-  Font* font = surface->SelectedFont;
+  Font* font = Ready(surface->SelectedFont);
   const int32_t width = WholeWidth(SumAdvances64(font, text, count));
   const QRect cell(static_cast<int>(std::floor(x)), y, width, font->LineHeight);
   if (surface->Mode == BackgroundOpaque) painter.fillRect(cell, ToQColor(surface->Back));
@@ -211,8 +224,9 @@ Surface* CreateImageSurface(QImage* image, QWidget* owner) {
   Surface* s = new Surface{};
   s->Image = image;
   s->Owner = owner;
-  s->DefaultFont = NewFont(nullptr, 0, WeightNormal, FontPlain);
+  s->DefaultFont = new Font;
   s->DefaultFont->Default = true;
+  s->DefaultFont->Pending = true;
   s->DefaultPen = Pen{0x000000, true};
   s->SelectedFont = s->DefaultFont;
   s->SelectedPen = &s->DefaultPen;
@@ -237,7 +251,7 @@ Font* MakeFont(const char16_t* face, int32_t height, int32_t weight, uint32_t lo
   return NewFont(face, height, weight, look);
 }
 
-QFont QtFontOf(Font* font) { return font ? font->Face : QFont(); }
+QFont QtFontOf(Font* font) { return font ? Ready(font)->Face : QFont(); }
 
 void FreeObject(Font* font) {
   if (font && !font->Default) delete font;
@@ -281,13 +295,14 @@ Brush* UseObject(Surface* surface, Brush* brush) {
 // --- metrics and measuring ---
 
 FontMetrics ReadFontMetrics(Surface* surface) {
-  return {surface->SelectedFont->LineHeight, surface->SelectedFont->MaxCharWidth};
+  const Font* font = Ready(surface->SelectedFont);
+  return {font->LineHeight, font->MaxCharWidth};
 }
 
 int32_t MeasureFit(Surface* surface, const char16_t* text, int32_t count, int32_t maxWidth) {
   // Rounded up, a width stays within maxWidth while its 64ths do within maxWidth * 64.
   if (count <= 0 || maxWidth < 0) return 0;
-  Font* font = surface->SelectedFont;
+  Font* font = Ready(surface->SelectedFont);
   const int64_t limit = int64_t(maxWidth) * 64;
   int64_t sum = 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -298,7 +313,7 @@ int32_t MeasureFit(Surface* surface, const char16_t* text, int32_t count, int32_
 }
 
 TextSize MeasureRun(Surface* surface, const char16_t* text, int32_t count) {
-  Font* font = surface->SelectedFont;
+  Font* font = Ready(surface->SelectedFont);
   return {WholeWidth(SumAdvances64(font, text, count > 0 ? count : 0)), font->LineHeight};
 }
 
@@ -308,7 +323,7 @@ void DrawLineInBox(Surface* surface, const char16_t* text, int32_t count, const 
   if (!Drawable(surface) || !box || count <= 0) return;
   const QRect area = ToQRect(*box);
   if (area.isEmpty()) return;
-  Font* font = surface->SelectedFont;
+  Font* font = Ready(surface->SelectedFont);
   const int32_t width = WholeWidth(SumAdvances64(font, text, count));
   const int32_t x = box->Left + (area.width() - width) / 2;
   const int32_t y = box->Top + (area.height() - font->LineHeight) / 2;
