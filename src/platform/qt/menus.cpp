@@ -4,15 +4,19 @@
 // its window, always as wide as the window.
 //   [X] drop-down menus from menu resources, key hints right-aligned
 //   [X] check marks and the radio group (kept by the program, not by Qt)
-//   [X] toolbar images from a bitmap strip (scaled without smoothing on
-//       high-density screens), tooltips, which are also the buttons' accessible names
+//   [X] toolbar images from a bitmap strip (scaled without smoothing to the
+//       size each paint asks for, on high-density screens), tooltips, which
+//       are also the buttons' accessible names
 //   [X] close button on a command bar
 //   [ ] input-panel button (no desktop counterpart)
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <vector>
 
@@ -33,6 +37,33 @@ const void* FindTyped(uint16_t type, uint16_t id) {
   }
   return nullptr;
 }
+
+// A toolbar image: its 16-pixel cell scaled to the size asked for when it is
+// drawn, each pixel a sharp block (screens of any pixel ratio), greyed by the
+// style when its button is disabled.
+class SharpIcon : public QIconEngine {
+ public:
+  explicit SharpIcon(QImage cell) : cell_(std::move(cell)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap sharp = QPixmap::fromImage(cell_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    if (mode == QIcon::Normal || mode == QIcon::Active) return sharp;
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, sharp, &option);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  QIconEngine* clone() const override { return new SharpIcon(cell_); }
+
+ private:
+  QImage cell_;
+};
 
 // The strip itself: follows its window's width and keeps to its edge.
 class BarWidget : public QWidget {
@@ -228,19 +259,7 @@ void AddBarBitmap(Window* bar, Instance*, uint16_t bitmapId, int count) {
   const auto* picture = static_cast<const BitmapResource*>(FindTyped(ResourceBitmap, bitmapId));
   if (!widget || !picture || !picture->Xpm) return;
   const QImage strip(picture->Xpm);
-  for (int i = 0; i < count; ++i) {
-    const QImage cell = strip.copy(i * 16, 0, 16, 16);
-    QIcon icon;
-    // Whole multiples of the 16-pixel image, each pixel a sharp block, for
-    // screens of up to four device pixels to the logical one.
-    for (int ratio = 1; ratio <= 4; ++ratio) {
-      QPixmap pixmap = QPixmap::fromImage(cell.scaled(16 * ratio, 16 * ratio, Qt::IgnoreAspectRatio,
-                                                      Qt::FastTransformation));
-      pixmap.setDevicePixelRatio(ratio);
-      icon.addPixmap(pixmap);
-    }
-    widget->Images.push_back(icon);
-  }
+  for (int i = 0; i < count; ++i) widget->Images.push_back(QIcon(new SharpIcon(strip.copy(i * 16, 0, 16, 16))));
 }
 
 void AddBarButtons(Window* bar, const BarButton* buttons, int count) {
