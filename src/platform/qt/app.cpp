@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,6 +66,10 @@ QIcon ProgramIcon() {
 
 int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   TraceStartupPhase("main");
+  // Qt's threads (its display reader, the D-Bus connection) and the one below
+  // would each take a malloc arena of their own, with its own spare memory;
+  // none of them allocates enough for sharing one to slow anything down.
+  mallopt(M_ARENA_MAX, 1);
   // Both take milliseconds and neither needs Qt: reading the system's font
   // configuration (Qt's font database does it again at its first use, then
   // finds it loaded) and opening the settings file run beside the display
