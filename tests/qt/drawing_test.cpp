@@ -193,9 +193,13 @@ TEST(QtDrawingTest, ASurfaceStartsWithTheDefaultFont) {
 
   for (bool metricsFirst : {true, false}) {
     Surface* fresh = CreateImageSurface(&image, nullptr);
-    if (metricsFirst) EXPECT_EQ(ReadFontMetrics(fresh).LineHeight, expected.LineHeight);
+    if (metricsFirst) {
+      EXPECT_EQ(ReadFontMetrics(fresh).LineHeight, expected.LineHeight);
+    }
     EXPECT_EQ(MeasureRun(fresh, text.data(), int32_t(text.size())).Width, width);
-    if (!metricsFirst) EXPECT_EQ(ReadFontMetrics(fresh).MaxCharWidth, expected.MaxCharWidth);
+    if (!metricsFirst) {
+      EXPECT_EQ(ReadFontMetrics(fresh).MaxCharWidth, expected.MaxCharWidth);
+    }
     FreeImageSurface(fresh);
   }
 
