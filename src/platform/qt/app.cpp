@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,6 +76,9 @@ int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   // finds it loaded) and opening the settings file run beside the display
   // connection instead of after it.
   std::thread early([] {
+    // Only on time the display connection leaves free: on a small machine
+    // it would otherwise take the processor from Qt and the X server.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     FcInit();
     PrepareRegistry();
   });
