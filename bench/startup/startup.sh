@@ -4,7 +4,8 @@
 # same with a labelled button and a line of text, all under the same Xvfb:
 # time from spawn to first paint (bench_startup takes the spawn time itself
 # and each program reports its first paint), and peak memory (VmHWM) at that
-# moment, over RUNS interleaved starts each.
+# moment, over RUNS interleaved starts each; with the median time of each step
+# a program reports before its first paint ("phase NAME NS" on stderr).
 # usage: bench/startup/startup.sh [DARVO (default build/release/darvo)] [RUNS (default 20)]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
