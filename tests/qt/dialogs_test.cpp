@@ -31,29 +31,11 @@
 #include "platform/drawing.h"
 #include "platform/qt/window_widget.h"
 #include "platform/windows.h"
+#include "dialog_probe.h"
 #include "qt_app.h"
 #include "resources/dialog_templates.h"
 
 namespace {
-
-std::function<intptr_t(const Message*)> Handling;
-std::vector<Message> Heard;
-
-intptr_t Probe(const Message* message) {
-  Heard.push_back(*message);
-  return Handling ? Handling(message) : 0;
-}
-
-intptr_t Ignore(const Message*) { return 0; }
-
-// Runs code once the modal loop of the dialog now opening is running.
-void WhenOpen(std::function<void(QDialog*, Window*)> code) {
-  QTimer::singleShot(0, [code]() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    code(dialog, WindowOfWidget(dialog));
-  });
-}
 
 Rect Expected(int x, int y, int w, int h, int bx, int by) {
   return Rect{x * bx / 4, y * by / 8, x * bx / 4 + w * bx / 4, y * by / 8 + h * by / 8};

@@ -24,28 +24,10 @@
 #include "platform/qt/window_widget.h"
 #include "platform/scroll_bar.h"
 #include "platform/windows.h"
+#include "dialog_probe.h"
 #include "qt_app.h"
 
 namespace {
-
-std::function<intptr_t(const Message*)> Handling;
-std::vector<Message> Heard;
-
-intptr_t Probe(const Message* message) {
-  Heard.push_back(*message);
-  return Handling ? Handling(message) : 0;
-}
-
-intptr_t Ignore(const Message*) { return 0; }
-
-// Runs code once the modal loop of the dialog now opening is running.
-void WhenOpen(std::function<void(QDialog*, Window*)> code) {
-  QTimer::singleShot(0, [code]() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    code(dialog, WindowOfWidget(dialog));
-  });
-}
 
 QScrollBar* OwnBar(QDialog* dialog) {
   for (QScrollBar* bar : dialog->findChildren<QScrollBar*>()) {
