@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/decoder.h"
-#include "documents/lesson_store.h"
-#include "documents/reference_decoder.h"
-#include "platform/memory.h"
+#include "decoder_check.h"
 #include "test_support.h"
 
 namespace {
@@ -18,13 +15,7 @@ using Bytes = std::vector<uint8_t>;
 using DecoderReferenceTest = ProgramTest;
 
 TEST_F(DecoderReferenceTest, AgreesOnPseudoRandomStreams) {
-  uint32_t x = 2463534242u;
-  auto next = [&x] {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-  };
+  XorShift next{2463534242u};
   int decoded = 0;
   for (int round = 0; round < 4000; ++round) {
     // Streams mostly of literals and space pairs, with references that are
@@ -64,23 +55,10 @@ TEST_F(DecoderReferenceTest, AgreesOnPseudoRandomStreams) {
     const size_t length = size_t(wanted);
 
     SCOPED_TRACE("round " + std::to_string(round));
-    Bytes expected;
-    const int expectedStatus = ReferenceDecode(stream.data(), stream.size(), length, &expected) ? 0 : 5;
-    StreamDescriptor d = {stream.data(), uint32_t(stream.size()), 0, uint32_t(length)};
-    int status = 0;
-    FakeMessageBox.Calls.clear();
-    uint8_t* doc = DecodeStream(&d, &status);
-    if (expectedStatus == 0) {
-      ASSERT_NE(doc, nullptr);
-      ASSERT_EQ(Bytes(doc, doc + length), expected);
-      ASSERT_EQ(doc[length], 0);
-      ++decoded;
-    } else {
-      ASSERT_EQ(doc, nullptr);
-      ASSERT_EQ(status, StatusBufferError);
-      ASSERT_EQ(FakeMessageBox.Calls.size(), 1u);
-    }
-    MemFree(doc);
+    bool ok = false;
+    CheckAgainstReference(stream, length, &ok);
+    if (HasFailure()) return;  // the first stream that differs says enough
+    decoded += ok;
   }
   EXPECT_GT(decoded, 500) << "enough streams decode to exercise the copies";
 }

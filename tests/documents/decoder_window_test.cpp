@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/decoder.h"
-#include "documents/lesson_store.h"
-#include "documents/reference_decoder.h"
-#include "platform/memory.h"
+#include "decoder_check.h"
 #include "test_support.h"
 
 namespace {
@@ -24,13 +21,7 @@ using Bytes = std::vector<uint8_t>;
 using DecoderWindowTest = ProgramTest;
 
 TEST_F(DecoderWindowTest, AgreesOnStreamsCrowdedWithLookAlikes) {
-  uint32_t x = 88172645u;
-  auto next = [&x] {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-  };
+  XorShift next{88172645u};
   // Second bytes by the code they look like: reference, space pair, run, zero, literal.
   auto secondByte = [&] {
     switch (next() % 5) {
@@ -99,22 +90,10 @@ TEST_F(DecoderWindowTest, AgreesOnStreamsCrowdedWithLookAlikes) {
     const size_t length = size_t(long(produced) + slack);
 
     SCOPED_TRACE("round " + std::to_string(round));
-    Bytes expected;
-    const bool ok = ReferenceDecode(stream.data(), stream.size(), length, &expected);
-    StreamDescriptor d = {stream.data(), uint32_t(stream.size()), 0, uint32_t(length)};
-    int status = 0;
-    uint8_t* doc = DecodeStream(&d, &status);
-    if (ok) {
-      ASSERT_NE(doc, nullptr);
-      ASSERT_EQ(Bytes(doc, doc + length), expected);
-      ASSERT_EQ(doc[length], 0);
-      ++decoded;
-    } else {
-      ASSERT_EQ(doc, nullptr);
-      ASSERT_EQ(status, StatusBufferError);
-      ++refused;
-    }
-    MemFree(doc);
+    bool ok = false;
+    CheckAgainstReference(stream, length, &ok);
+    if (HasFailure()) return;  // the first stream that differs says enough
+    ok ? ++decoded : ++refused;
   }
   EXPECT_GT(decoded, 200);
   EXPECT_GT(refused, 100);
