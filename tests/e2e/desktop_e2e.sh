@@ -17,11 +17,7 @@ e2e_init "$@"
 darvo=$E2E_DARVO reg=$E2E_REG out=$E2E_OUT work=$E2E_WORK
 unset QT_SCALE_FACTOR
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 key='Software\Orvanta\Darvo'
-setting() { "$reg" get "$key" "$1" 2>/dev/null || echo missing; }
 
 # Starts the program and waits until its window shows the article (the window
 # is not all white any more).
@@ -284,8 +280,4 @@ else
   fail "the 2x screenshot"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- darvo output"; cat "$work/darvo.log"
-  exit 1
-fi
-echo "all desktop checks passed; screenshots in $out"
+e2e_finish

@@ -15,10 +15,6 @@ pack=$3
 bundle=$4
 export DARVO_STARTUP_TRACE=1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
 # Polls a condition for up to 10 s.
 poll() {
   for _ in $(seq 50); do
@@ -67,10 +63,9 @@ exit_darvo() {
   wait "$darvo_pid" || fail "darvo ended with $?"
 }
 
-setting() { "$reg" set 'Software\Orvanta\Darvo' "$1" number "$2"; }
 "$reg" set 'Software\Orvanta\Darvo' FontName text 'DejaVu Sans'
-setting FontSize 16
-setting Lesson 1
+set_setting FontSize 16
+set_setting Lesson 1
 
 for lesson in 1 2; do
   "$pack" export "$bundle" $lesson text 97 >"$work/text97-$lesson"
@@ -80,7 +75,7 @@ done
 [ -s "$work/rtf-1" ] && [ -s "$work/text97-1" ] || fail "darvo-pack export wrote nothing"
 
 # 1. Base 97: the export text alone, as plain text; Append adds it again, with nothing between.
-setting FontAsciiBase 97
+set_setting FontAsciiBase 97
 start_darvo
 go_menu c
 poll clip_is "" "$work/text97-1" && pass "Copy with base 97 puts the export text" \
@@ -93,7 +88,7 @@ poll clip_is "" "$work/expected" && pass "Append with base 97 joins the texts di
 exit_darvo
 
 # 2. Base 1488: RTF (header, body, trailer) and the same text beside it.
-setting FontAsciiBase 1488
+set_setting FontAsciiBase 1488
 start_darvo
 go_menu c
 poll clip_is text/rtf "$work/rtf-1" && pass "Copy with base 1488 puts the RTF" \
@@ -125,7 +120,7 @@ exit_darvo
 printf 'from another program\n' >"$work/other"
 xclip -selection clipboard -i "$work/other"
 poll clip_is "" "$work/other" || fail "xclip did not take the clipboard"
-setting FontAsciiBase 224
+set_setting FontAsciiBase 224
 start_darvo
 "$pack" export "$bundle" 1 text 224 >"$work/text224-1"
 cat "$work/other" "$work/text224-1" >"$work/expected"
@@ -134,8 +129,4 @@ poll clip_is "" "$work/expected" && pass "Append after another program's text" \
   || fail "Append to another program's text: $(head -c 200 "$work/clip")"
 exit_darvo
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- darvo output"; cat "$work/darvo.log"
-  exit 1
-fi
-echo "all export end-to-end checks passed"
+e2e_finish

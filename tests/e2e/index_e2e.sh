@@ -15,11 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_init "$@"
 darvo=$E2E_DARVO reg=$E2E_REG out=$E2E_OUT work=$E2E_WORK
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-setting() { "$reg" get 'Software\Orvanta\Darvo' "$1" 2>/dev/null || echo missing; }
-
 shot() { import -window root -crop 480x640+0+0 "$out/$1.png"; }
 same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true)" = 0 ]; }
 # The same pages in both panes (the bar above them may show a hovered button).
@@ -165,8 +160,4 @@ wait "$darvo_pid" || fail "darvo ended with $?"
 [ "$(setting Lesson)" = 45 ] && pass "lesson 45 saved" || fail "Lesson saved as $(setting Lesson)"
 [ "$(setting Bookmarks)" = 2d000000 ] && pass "its bookmark saved" || fail "Bookmarks $(setting Bookmarks)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- darvo output"; cat "$work/darvo.log"
-  exit 1
-fi
-echo "all index end-to-end checks passed; screenshots in $out"
+e2e_finish

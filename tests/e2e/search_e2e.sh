@@ -14,11 +14,6 @@ content=$here/../../content/lessons
 e2e_init "$@"
 darvo=$E2E_DARVO reg=$E2E_REG out=$E2E_OUT work=$E2E_WORK
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-setting() { "$reg" get 'Software\Orvanta\Darvo' "$1" 2>/dev/null || echo missing; }
-
 # Pixels of a screenshot: "count IMAGE X Y W H RRGGBB" prints how many pixels
 # of the box have that colour; "keyboard IMAGE" prints the top-left corner of
 # the letter keyboard (its top grid line: 154 black pixels in a row);
@@ -159,8 +154,4 @@ stop_darvo
 [ "$(setting SearchString)" = 796f6100 ] && pass "the keys stored the word in document order" \
   || fail "SearchString $(setting SearchString)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- darvo output"; cat "$work/darvo.log"
-  exit 1
-fi
-echo "all search end-to-end checks passed; screenshots in $out"
+e2e_finish
