@@ -25,3 +25,13 @@ inline Bytes NumberBytes(uint32_t value) {
   return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
           static_cast<uint8_t>(value >> 24)};
 }
+
+// Four signed 32-bit little-endian numbers, as "WindowPlacement" holds them.
+inline Bytes PlaceBytes(int32_t left, int32_t top, int32_t width, int32_t height) {
+  Bytes bytes;
+  for (int32_t v : {left, top, width, height}) {
+    const Bytes number = NumberBytes(static_cast<uint32_t>(v));
+    bytes.insert(bytes.end(), number.begin(), number.end());
+  }
+  return bytes;
+}

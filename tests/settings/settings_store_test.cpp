@@ -349,16 +349,6 @@ TEST_F(SettingsTest, OnlyLoadedSettingsAreSaved) {
   EXPECT_EQ(Stored(u"Bookmarks"), (Bytes{5, 0, 0, 0}));
 }
 
-// Four signed 32-bit little-endian numbers, as "WindowPlacement" holds them.
-Bytes PlaceBytes(int32_t left, int32_t top, int32_t width, int32_t height) {
-  Bytes bytes;
-  for (int32_t v : {left, top, width, height}) {
-    const Bytes number = NumberBytes(static_cast<uint32_t>(v));
-    bytes.insert(bytes.end(), number.begin(), number.end());
-  }
-  return bytes;
-}
-
 TEST_F(SettingsTest, WindowPlacementIsKeptWhenTheWindowCanTakeIt) {
   const struct {
     const char* what;

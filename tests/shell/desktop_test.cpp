@@ -87,16 +87,6 @@ std::vector<std::u16string> Lines(const std::u16string& text) {
   return lines;
 }
 
-// Four signed 32-bit little-endian numbers, as "WindowPlacement" holds them.
-Bytes PlaceBytes(int32_t left, int32_t top, int32_t width, int32_t height) {
-  Bytes bytes;
-  for (int32_t v : {left, top, width, height}) {
-    const Bytes number = NumberBytes(static_cast<uint32_t>(v));
-    bytes.insert(bytes.end(), number.begin(), number.end());
-  }
-  return bytes;
-}
-
 class DesktopTest : public ShellTest {
  protected:
   static std::u16string PaneText(int index) { return FakeAccessibleText(FakeMainWindow(), index); }
