@@ -102,24 +102,7 @@ void AlignLeftForProbe(QPlainTextEdit* edit) {
   cursor.mergeBlockFormat(format);
 }
 
-class QtDialogsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnsureQtApplication();
-    Heard.clear();
-    Handling = nullptr;
-    ASSERT_TRUE(RegisterWindowClass(nullptr, u"Owner", Ignore, 0));
-    owner_ = CreateTopWindow(nullptr, u"Owner", u"Owner");
-    ShowWindow(owner_, ShowNormal);
-  }
-  void TearDown() override {
-    Handling = nullptr;
-    DestroyWindow(owner_);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FreeWindowHandles();
-  }
-  Window* owner_ = nullptr;
-};
+using QtDialogsTest = DialogOwnerTest;
 
 TEST_F(QtDialogsTest, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
   int32_t bx = 0, by = 0;

@@ -69,30 +69,21 @@ void Key(QWidget* widget, int key) {
   QApplication::sendEvent(widget, &press);
 }
 
-class QtIndexDialogTest : public ::testing::Test {
+class QtIndexDialogTest : public DialogOwnerTest {
  protected:
   void SetUp() override {
-    EnsureQtApplication();
     ResetAppState();
-    Heard.clear();
-    Handling = nullptr;
-    ASSERT_TRUE(RegisterWindowClass(nullptr, u"Owner", Ignore, 0));
-    owner_ = CreateTopWindow(nullptr, u"Owner", u"Owner");
-    ShowWindow(owner_, ShowNormal);
+    DialogOwnerTest::SetUp();
   }
   void TearDown() override {
-    Handling = nullptr;
     for (Bitmap*& bitmap : App.IndexBitmaps) {
       FreeBitmap(bitmap);
       bitmap = nullptr;
     }
-    DestroyWindow(owner_);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FreeWindowHandles();
+    DialogOwnerTest::TearDown();
     FreeDisplayBuffer(&SharedDisplayBuffer);
     ResetAppState();
   }
-  Window* owner_ = nullptr;
 };
 
 TEST_F(QtIndexDialogTest, TheClientAreaIsASurfaceWithItsOwnScrollBarBeside) {
