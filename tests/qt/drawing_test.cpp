@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/qt/dialog_widgets.h"
 #include "platform/qt/image_surface.h"
 #include "qt_app.h"
 
@@ -172,6 +173,39 @@ TEST(QtDrawingTest, CellHeightsAndWeights) {
   Canvas bold(200, 40, u"DejaVu Sans", 30, WeightBold);
   bold.Draw(text, 0);
   EXPECT_GT(bold.TotalInk(), normal.TotalInk() * 11 / 10);
+}
+
+// A cell height is filled by the largest pixel size whose ascent + descent
+// fits in it, whatever face was searched before (the search starts from the
+// proportion of the last one) and however far the first try is.
+TEST(QtDrawingTest, ACellHoldsTheLargestPixelSizeThatFits) {
+  EnsureQtApplication();
+  const auto cellAt = [](QFont font, int size) {
+    font.setPixelSize(size);
+    return QFontMetricsF(font).ascent() + QFontMetricsF(font).descent();
+  };
+  const struct {
+    const char16_t* face;
+    int32_t weight;
+  } faces[] = {{u"DejaVu Sans", WeightNormal}, {u"David CLM", WeightNormal}, {u"DejaVu Sans", WeightBold},
+               {nullptr, WeightNormal}, {u"David CLM", WeightBold}};
+  const int32_t cells[] = {16, 20, 12, 1, 2, 3, 7, 40, 13, 100, 5, 64, 17, 250, 30, 9, 24, MaxFontHeight};
+  // Cells far apart in turn, with the face's own proportion learned, then another face's.
+  for (const auto& face : faces) {
+    for (int32_t cell : cells) {
+      Font* font = MakeFont(face.face, cell, face.weight, FontPlain);
+      const QFont made = QtFontOf(font);
+      SCOPED_TRACE(made.family().toStdString() + " " + std::to_string(cell));
+      const int size = made.pixelSize();
+      if (size > 1) {
+        EXPECT_LE(cellAt(made, size), cell + 1e-3);
+      }
+      if (size < MaxFontHeight) {
+        EXPECT_GT(cellAt(made, size + 1), cell + 1e-3);
+      }
+      FreeObject(font);
+    }
+  }
 }
 
 // A surface's own font (measured on first use) is the platform's default

@@ -114,6 +114,47 @@ namespace {
 Brush WhiteBrush{0xFFFFFF, true};
 Brush BlackBrush{0x000000, true};
 
+// Ascent + descent of the font at a pixel size. Each size asked for loads a
+// font engine (a font configuration match and a face set-up): the searches
+// below ask for as few as they can.
+double CellAt(QFont& q, int size) {
+  q.setPixelSize(size);
+  const QFontMetricsF metrics(q);
+  return metrics.ascent() + metrics.descent();
+}
+
+// The largest pixel size whose ascent + descent fits in cell. The first size
+// tried comes from the proportion of cell to size of the last font searched
+// (most fonts of a run share a face), or a typical one: that size and the one
+// above usually settle it, and a first try far off is corrected once by the
+// proportion measured at it.
+int FittingPixelSize(QFont& q, int32_t cell) {
+  constexpr double TypicalProportion = 1.17;
+  static QString lastFamily;
+  static double lastProportion = 0;
+  const double limit = cell + WidthSlack;
+  const double proportion = lastProportion > 0 && q.family() == lastFamily ? lastProportion : TypicalProportion;
+  int size = std::clamp(static_cast<int>(limit / proportion), 1, MaxFontHeight);
+  double at = CellAt(q, size);
+  const int better = std::clamp(static_cast<int>(limit * size / std::max(at, 1.0)), 1, MaxFontHeight);
+  if (at > limit ? better < size : better > size + 1) {
+    size = better;
+    at = CellAt(q, size);
+  }
+  while (size > 1 && at > limit) at = CellAt(q, --size);
+  // A face whose metrics stop growing (a bitmap face with a few sizes) is
+  // walked up no further than the largest size.
+  while (size < MaxFontHeight) {
+    const double above = CellAt(q, size + 1);
+    if (above > limit) break;
+    at = above;
+    ++size;
+  }
+  lastFamily = q.family();
+  lastProportion = at > 0 ? at / size : 0;
+  return size;
+}
+
 Font* NewFont(const char16_t* face, int32_t height, int32_t weight, uint32_t look) {
   Font* font = new Font;
   QFont q;
@@ -132,26 +173,7 @@ Font* NewFont(const char16_t* face, int32_t height, int32_t weight, uint32_t loo
   height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
   const int32_t cell = height > 0 ? height : (height == 0 ? DefaultCellHeight : 0);
   if (cell > 0) {
-    // A cell height: the largest pixel size whose ascent + descent fits in it,
-    // searched from the size that scales the font's own cell to it.
-    int size = cell;
-    q.setPixelSize(size);
-    const double whole = QFontMetricsF(q).height();
-    if (whole > cell) size = std::max(1, static_cast<int>(double(cell) * cell / whole));
-    q.setPixelSize(size);
-    while (size > 1 && QFontMetricsF(q).ascent() + QFontMetricsF(q).descent() > cell + WidthSlack) {
-      q.setPixelSize(--size);
-    }
-    // A face whose metrics stop growing (a bitmap face with a few sizes)
-    // would otherwise be walked up without end.
-    while (size < MaxFontHeight) {
-      QFont bigger = q;
-      bigger.setPixelSize(size + 1);
-      QFontMetricsF m(bigger);
-      if (m.ascent() + m.descent() > cell + WidthSlack) break;
-      q = bigger;
-      ++size;
-    }
+    q.setPixelSize(FittingPixelSize(q, cell));
   } else {
     q.setPixelSize(std::max(1, -height));
   }
