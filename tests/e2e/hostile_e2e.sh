@@ -37,7 +37,9 @@ pass() { echo "ok: $*"; }
 darvo_key='Software\Orvanta\Darvo'
 
 exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server does not start over (turning connections away) each
+# time the reader ends and leaves it without clients.
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
@@ -250,7 +252,11 @@ while True:
         c, _ = s.accept()
     except socket.timeout:
         break
-    c.sendall(b"main\n" * 8); c.close()
+    try:
+        c.sendall(b"main\n" * 8)
+    except OSError:
+        pass  # the reader hung up first; the squatter goes on answering
+    c.close()
 '
   # Started here rather than through as_nobody, so that $! is the helper itself.
   (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin \

@@ -53,10 +53,13 @@ poll() {
   done
 }
 
-# Two X servers of our own, each on a display number it picks itself.
+# Two X servers of our own, each on a display number it picks itself. With
+# -noreset a server does not start over when its last client leaves, which it
+# otherwise does between one copy's end and the next one's start, turning
+# away a copy that connects meanwhile.
 start_display() {
   exec 4>"$work/display-$1"
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   exec 4>&-
 }
 start_display 1
@@ -77,9 +80,9 @@ has_window() { [ -n "$(window_of "$1")" ]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 window_or_end() { has_window "$1" || ended "$1"; }
 
-# The X server turns a connection away now and then when clients come and go
-# quickly (a reset, whatever the program); such a start is tried again, up to
-# three times, and counted apart. It never reached the single instance.
+# Should the X server still turn a connection away (a busy machine), the
+# start is tried again, up to three times, and counted apart. It never
+# reached the single instance.
 turned_away=0
 turned_away() { ! has_window "$pid" && ended "$pid" && grep -q 'could not connect to display' "$work/$1.log"; }
 
