@@ -19,7 +19,10 @@ export DARVO_REGISTRY=$work/registry.db DARVO_INSTANCE=darvo-bench-$$ XDG_RUNTIM
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 exec 4>"$work/display"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: like a desktop's X server, it does not start over each time a
+# program ends and leaves it without clients; the next start would otherwise
+# wait for that reset (a few ms, on both sides) or be turned away by it.
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
 # A stored font: the measured start is an ordinary one, not the very first.
