@@ -6,8 +6,8 @@
 //   [X] SIGTERM and SIGINT (a desktop session ending, Ctrl+C) close the main
 //       window as its close button does, so the settings are saved
 //   [X] the program's icon (resource 101) as the desktop icon
-//   [X] while Qt connects to the display, a second thread opens the settings
-//       file and reads the font configuration, which the first paint needs
+//   [X] while Qt connects to the display, a second thread reads the font
+//       configuration and opens the settings file, which the first paint needs
 #include <QApplication>
 #include <QIcon>
 #include <QSocketNotifier>
@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <latch>
 #include <thread>
 
 #include "platform/app.h"
@@ -30,10 +29,6 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
-
-// Counted down by RunPlatform's start-up thread once it has read the system's
-// font configuration; none while no such thread runs (the tests).
-std::latch* FontsConfigured = nullptr;
 
 void OnSignal(int) {
   const char byte = 1;
@@ -70,38 +65,25 @@ QIcon ProgramIcon() {
 
 }  // namespace
 
-// Fontconfig may be used from any thread: a font used before this returns is
-// right: its first use only reads the configuration a second time.
-void AwaitFontConfiguration() {
-  if (FontsConfigured) FontsConfigured->wait();
-}
-
 int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   TraceStartupPhase("main");
   // Qt's threads (its display reader, the D-Bus connection) and the one below
   // would each take a malloc arena of their own, with its own spare memory;
   // none of them allocates enough for sharing one to slow anything down.
   mallopt(M_ARENA_MAX, 1);
-  // Both take milliseconds and neither needs Qt: opening the settings file
-  // and reading the system's font configuration (Qt's font database does it
-  // again at its first use, then finds it loaded) run beside the display
-  // connection instead of after it. The settings are read as soon as Qt is
-  // up; fonts are first needed for the main window's contents, so the font
-  // configuration may go on a little longer, beside the window's set-up.
-  std::latch registryOpened{1};
-  std::latch fontsConfigured{1};
-  std::thread early([&registryOpened, &fontsConfigured] {
+  // Both take milliseconds and neither needs Qt: reading the system's font
+  // configuration (Qt's font database does it again at its first use, then
+  // finds it loaded) and opening the settings file run beside the display
+  // connection instead of after it.
+  std::thread early([] {
     // Only on time the display connection leaves free: on a small machine
     // it would otherwise take the processor from Qt and the X server.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-    PrepareRegistry();
-    registryOpened.count_down();
     FcInit();
-    fontsConfigured.count_down();
+    PrepareRegistry();
   });
-  FontsConfigured = &fontsConfigured;
   QApplication app(argc, argv);
-  registryOpened.wait();
+  early.join();
   TraceStartupPhase("qt");
   QApplication::setApplicationName(QStringLiteral("Darvo"));
   QApplication::setDesktopFileName(QStringLiteral("darvo"));
@@ -113,8 +95,6 @@ int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   args.removeFirst();
   const std::u16string commandLine = ToU16(args.join(QLatin1Char(' ')));
   const int code = entry(nullptr, commandLine.c_str(), 1);
-  early.join();
-  FontsConfigured = nullptr;
   FreeWindowHandles();
   signal(SIGTERM, SIG_DFL);
   signal(SIGINT, SIG_DFL);

@@ -92,10 +92,6 @@ void RequestSessionClose();
 // (NS on CLOCK_REALTIME, as the first paint's own line), for bench/startup.
 void TraceStartupPhase(const char* name);
 
-// Returns once the system's font configuration, read at start-up beside the
-// display connection (app.cpp), is loaded.
-void AwaitFontConfiguration();
-
 // True once the desktop session asked the program to close.
 bool SessionClosing();
 

@@ -418,7 +418,6 @@ Window* CreateTopWindow(Instance*, const char16_t* className, const char16_t* ti
   window->Image = NewRetainedImage(widget->size(), widget->devicePixelRatioF());
   window->NeedsPaint = true;
   TraceStartupPhase("window");
-  AwaitFontConfiguration();  // the contents are the first to need fonts
   if (DeliverMessage(window, MsgCreate, 0, 0, nullptr) == -1) {
     DestroyWindow(window);
     return nullptr;
