@@ -9,7 +9,6 @@
 //   [X] while Qt connects to the display, a second thread reads the font
 //       configuration and opens the settings file, which the first paint needs
 #include <QApplication>
-#include <QIcon>
 #include <QSocketNotifier>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
@@ -24,7 +23,6 @@
 #include "platform/qt/qt_util.h"
 #include "platform/qt/window_widget.h"
 #include "platform/sqlite/registry_store.h"
-#include "resources/resources.h"
 
 namespace {
 
@@ -53,16 +51,6 @@ void CatchEndSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-QIcon ProgramIcon() {
-  for (const ResourceEntry* entry = ProgramResources; entry->Type; ++entry) {
-    if (entry->Type == ResourceIcon && entry->Id == 101) {
-      const auto* picture = static_cast<const BitmapResource*>(entry->Data);
-      if (picture->Xpm) return QIcon(QPixmap::fromImage(QImage(picture->Xpm)));
-    }
-  }
-  return QIcon();
-}
-
 }  // namespace
 
 int RunPlatform(int argc, char** argv, ProgramEntry entry) {
@@ -89,7 +77,7 @@ int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   QApplication::setDesktopFileName(QStringLiteral("darvo"));
   QApplication::setLayoutDirection(Qt::LeftToRight);
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(ProgramIcon());
+  QApplication::setWindowIcon(IconResource(101));
   CatchEndSignals();
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -3,6 +3,7 @@
 // controls, menus, dialogs, message boxes).
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,8 @@ uint32_t KeyModifiersOf(const QKeyEvent* event, uint32_t code);
 QImage NewRetainedImage(const QSize& size, qreal ratio);
 // Copies the part of a retained image under area (logical pixels) to painter.
 void DrawRetained(QPainter& painter, const QRect& area, const QImage& image);
+// The icon resource id (an XPM picture) as an icon; a null icon when there is none.
+QIcon IconResource(uint16_t id);
 
 // Gives a dialog's client area a retained image the program draws into
 // (dialogs.cpp): sets the dialog's Image and ImageSurface.

@@ -137,6 +137,16 @@ void DrawRetained(QPainter& painter, const QRect& area, const QImage& image) {
   painter.drawImage(target, image, QRectF(target.topLeft() * ratio, target.size() * ratio));
 }
 
+QIcon IconResource(uint16_t id) {
+  for (const ResourceEntry* entry = ProgramResources; entry->Type; ++entry) {
+    if (entry->Type == ResourceIcon && entry->Id == id) {
+      const auto* picture = static_cast<const BitmapResource*>(entry->Data);
+      if (picture->Xpm) return QIcon(QPixmap::fromImage(QImage(picture->Xpm)));
+    }
+  }
+  return QIcon();
+}
+
 namespace {
 
 // The first size of a top window: the default, or less where the screen's
@@ -154,16 +164,6 @@ QSize FirstClientSize(QWidget* widget) {
 intptr_t PackSize(int width, int height) {
   return static_cast<intptr_t>((static_cast<uint32_t>(width) & 0xFFFF) |
                                ((static_cast<uint32_t>(height) & 0xFFFF) << 16));
-}
-
-QIcon IconResource(uint16_t id) {
-  for (const ResourceEntry* entry = ProgramResources; entry->Type; ++entry) {
-    if (entry->Type == ResourceIcon && entry->Id == id) {
-      const auto* picture = static_cast<const BitmapResource*>(entry->Data);
-      if (picture->Xpm) return QIcon(QPixmap::fromImage(QImage(picture->Xpm)));
-    }
-  }
-  return QIcon();
 }
 
 // Draws the window afresh: the background is erased with the class's white,
