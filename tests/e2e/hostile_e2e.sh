@@ -10,113 +10,45 @@
 #    starting.
 # usage: hostile_e2e.sh DARVO DARVO_REG OUTPUT_DIR
 set -euo pipefail
-
-darvo=$1
-reg=$2
-out=$3
-mkdir -p "$out"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DARVO_REGISTRY=$work/registry.db
-export DARVO_INSTANCE=darvo-hostile-$$
-export DARVO_INSTANCE_LOG=$work/instance.log
-export XDG_RUNTIME_DIR=$work/runtime
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-unset QT_QPA_PLATFORM
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-darvo_key='Software\Orvanta\Darvo'
-
-exec 4>"$work/display"
-# -noreset: the server does not start over (turning connections away) each
-# time the reader ends and leaves it without clients.
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-
+. "$(dirname "$0")/e2e_lib.sh"
 # The start of a hang is told from a slow start by a wide margin: a font of
 # a huge stored size once kept the window from appearing for minutes or for
 # ever. The time each start took is printed.
-window_limit=15
+E2E_TIMEOUT=15
+e2e_init "$@"
+reg=$E2E_REG
+darvo_key='Software\Orvanta\Darvo'
 
-# Starts the program; sets darvo_pid, window (empty when none came) and
-# elapsed (ms). A start that could not reach the X server (busy with other
-# tests on a shared machine) is tried once more.
-start_darvo() {
-  try_start
-  if [ -z "$window" ] && ! kill -0 "$darvo_pid" 2>/dev/null && grep -q 'could not connect to display' "$work/darvo.log"; then
-    wait "$darvo_pid" 2>/dev/null || true
-    sleep 0.5
-    try_start
-  fi
-}
-
-try_start() {
-  : >"$work/darvo.log"
-  local started=$(date +%s%N)
-  "$darvo" >>"$work/darvo.log" 2>&1 &
-  darvo_pid=$!
-  pids+=("$darvo_pid")
-  window=
-  local deadline=$((started + window_limit * 1000000000))
-  while [ "$(date +%s%N)" -lt "$deadline" ]; do
-    window=$(xdotool search --onlyvisible --name '^Darvo$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$darvo_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  elapsed=$((($(date +%s%N) - started) / 1000000))
-}
-
-# Ends the program with SIGTERM; true when it ended with 0 and reported nothing.
-stop_darvo() {
-  kill -TERM "$darvo_pid" 2>/dev/null || true
-  local rc=0
-  wait "$darvo_pid" || rc=$?
-  [ "$rc" = 0 ] || { echo "darvo ended with $rc"; return 1; }
-  clean_log
-}
-
-# True when the program's output holds no sanitizer report.
+# True when the reader's output since its last start holds no sanitizer report.
 clean_log() {
-  if grep -qE 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer' "$work/darvo.log"; then
-    cat "$work/darvo.log"
+  if tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log" | grep -qE 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer'; then
+    tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log"
     return 1
   fi
 }
 
-shot() { import -window root -crop 480x640+0+0 "$out/$1.png"; }
-same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true)" = 0 ]; }
-
-# Starts the program with one stored value, takes a shot, ends it.
+# Starts the reader with one stored value, takes a shot, ends it.
 try_value() {
   local what=$1 key=$2 name=$3
   shift 3
   "$reg" set "$key" "$name" "$@"
-  start_darvo
-  if [ -z "$window" ]; then
-    kill -KILL "$darvo_pid" 2>/dev/null || true
-    local rc=0
-    wait "$darvo_pid" 2>/dev/null || rc=$?
-    fail "$what: no window after ${elapsed} ms (ended with $rc)"
-    cat "$work/darvo.log"
+  local started elapsed rc=0
+  started=$(date +%s%N)
+  if ! darvo_start; then
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    kill -KILL "$DARVO_PID" 2>/dev/null || true
+    wait "$DARVO_PID" 2>/dev/null || rc=$?
+    fail "$what: no window drawn after ${elapsed} ms (ended with $rc)"
+    tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log"
     return
   fi
-  shot "hostile-$name-${what//[^A-Za-z0-9]/_}"
-  if stop_darvo; then
+  elapsed=$((($(date +%s%N) - started) / 1000000))
+  shot "$name-${what//[^A-Za-z0-9]/_}"
+  darvo_stop || rc=$?
+  if [ "$rc" = 0 ] && clean_log; then
     pass "$what: window after ${elapsed} ms, ended cleanly"
   else
-    fail "$what: did not end cleanly"
+    fail "$what: did not end cleanly (ended with $rc)"
   fi
 }
 
@@ -195,12 +127,12 @@ fi
 "$reg" set "$darvo_key" Lesson number 3
 "$reg" set "$darvo_key" LastPosition number 0
 "$reg" delete "$darvo_key" Bookmarks
-start_darvo
-[ -n "$window" ] || fail "no window for the channel checks"
-xdotool windowmove "$window" 0 0
-for _ in $(seq 50); do [ "$(probe foreground)" != none ] && break; sleep 0.1; done
-sleep 0.5
-shot channel-before
+# The reader is listening once it answers; a request of its own user, answered,
+# shows that it has dealt with every connection before it.
+answers() { [ "$(probe foreground)" = main ]; }
+darvo_start || fail "no window for the channel checks"
+e2e_poll "the reader's channel" answers || fail "the reader does not answer"
+shot_settles channel-before
 : >"$DARVO_INSTANCE_LOG"
 
 if [ "$other_user" = yes ]; then
@@ -209,14 +141,14 @@ if [ "$other_user" = yes ]; then
     [ "$answer" = closed ] && pass "another user's \"$line\": connection closed" \
       || fail "another user's \"$line\" got: $answer"
   done
-  sleep 0.5
-  shot channel-after-other-user
-  kill -0 "$darvo_pid" 2>/dev/null && pass "the reader still runs" || fail "the reader ended"
-  same channel-before channel-after-other-user && pass "the reader is unchanged" \
-    || fail "the reader changed after another user's requests"
+  # Each is noted before it is closed.
   [ "$(grep -c '^(a connection of another user) -> closed$' "$DARVO_INSTANCE_LOG")" = 4 ] \
     && ! grep -q '^message\|^foreground\|^raise' "$DARVO_INSTANCE_LOG" \
     && pass "four connections refused, no request read" || fail "instance log: $(cat "$DARVO_INSTANCE_LOG")"
+  ! darvo_ended && answers && pass "the reader still runs and answers its own user" || fail "the reader ended"
+  shot_settles channel-after-other-user
+  same channel-before channel-after-other-user && pass "the reader is unchanged" \
+    || fail "the reader changed after another user's requests"
 fi
 
 answer=$(probe "message 3 0 0" "message 5 0 0" "message 12 40005 0" "message 12 119 7" "raise now" "")
@@ -224,18 +156,17 @@ answer=$(probe "message 3 0 0" "message 5 0 0" "message 12 40005 0" "message 12 
   || fail "other messages got: $answer"
 answer=$(probe "$(printf 'x%.0s' $(seq 5000))")
 [ "$answer" = closed ] && pass "an endless line closes the connection" || fail "an endless line got: $answer"
-sleep 0.5
-shot channel-after-malformed
+answers || fail "the reader no longer answers"
+shot_settles channel-after-malformed
 same channel-before channel-after-malformed && pass "refused requests change nothing" \
   || fail "the reader changed after refused requests"
 
-xdotool key Right
-sleep 0.3
+key Right
+shot_differs channel-before channel-next-lesson || fail "the key did not turn to the next lesson"
 answer=$(probe "message 1023 0 0")
 [ "$answer" = ok ] && pass "the close request is taken" || fail "the close request got: $answer"
 rc=0
-for _ in $(seq 100); do kill -0 "$darvo_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$darvo_pid" || rc=$?
+darvo_wait || rc=$?
 [ "$rc" = 0 ] && clean_log && pass "the close request ends the reader with 0" || fail "the close request: rc $rc"
 [ "$("$reg" get "$darvo_key" Lesson)" = 5 ] && pass "and saves like Exit" \
   || fail "Lesson $("$reg" get "$darvo_key" Lesson)"
@@ -262,18 +193,15 @@ while True:
   (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin \
     python3 -c "$squatter_py" "$DARVO_INSTANCE") &
   squatter=$!
-  pids+=("$squatter")
-  for _ in $(seq 50); do [ "$(probe foreground)" != none ] && break; sleep 0.1; done
-  start_darvo
-  [ -n "$window" ] && pass "a socket held by another user does not keep the reader from starting" \
+  E2E_PIDS+=("$squatter")
+  e2e_poll "the squatter's socket" eval '[ "$(probe foreground)" != none ]'
+  darvo_start && pass "a socket held by another user does not keep the reader from starting" \
     || fail "the reader did not start beside another user's socket"
-  stop_darvo || fail "the reader beside another user's socket did not end cleanly"
+  rc=0
+  darvo_stop || rc=$?
+  [ "$rc" = 0 ] && clean_log || fail "the reader beside another user's socket did not end cleanly (rc $rc)"
   kill "$squatter" 2>/dev/null || true
   wait "$squatter" 2>/dev/null || true
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- darvo output"; cat "$work/darvo.log"
-  exit 1
-fi
-echo "all hostile-input checks passed; screenshots in $out"
+e2e_finish
