@@ -15,51 +15,72 @@
 # DARVO_INSTANCE keeps the test's copies apart from any other running copy.
 # Nothing waits a fixed time: every wait polls for the state it needs, up to
 # E2E_TIMEOUT seconds (default 10). The library's own functions call poll,
-# shot and same by their e2e_ names, so a script may define its own. E2E_SCREEN, set before e2e_init, sizes the
-# screen (default 1024x768x24).
+# shot and same by their e2e_ names, so a script may define its own.
+# E2E_SCREEN, set before e2e_init, sizes the screen (default 1024x768x24). A
+# script that runs several X servers, or starts the reader its own way, takes
+# e2e_workspace and e2e_xvfb NAME (one per server) instead of e2e_init.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_FAILURES=0
-E2E_PIDS=()
 
 # e2e_init DARVO DARVO_REG [OUTPUT_DIR]: without OUTPUT_DIR the screenshots
 # stay in E2E_WORK and go with it.
 e2e_init() {
   E2E_DARVO=$1
   E2E_REG=$2
-  E2E_WORK=$(mktemp -d)
-  trap e2e_cleanup EXIT
+  e2e_workspace
   E2E_OUT=${3:-$E2E_WORK/shots}
   mkdir -p "$E2E_OUT"
   rm -f "$E2E_OUT"/*.png
+  e2e_xvfb main || exit 1
+  export DISPLAY=$E2E_DISPLAY
+}
+
+# e2e_workspace: the test's own folder (E2E_WORK), removed at its end with
+# whatever it still runs, and in it the registry, the instance log and the
+# runtime folder; its own instance name.
+e2e_workspace() {
+  E2E_WORK=$(mktemp -d)
+  trap e2e_cleanup EXIT
   export DARVO_REGISTRY=$E2E_WORK/registry.sqlite3
   export DARVO_INSTANCE=darvo-e2e-$$-$RANDOM
   export DARVO_INSTANCE_LOG=$E2E_WORK/instance.log
   export XDG_RUNTIME_DIR=$E2E_WORK/runtime
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$E2E_LIB_DIR/../lsan.supp:print_suppressions=0}
-  unset QT_QPA_PLATFORM
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   : >"$DARVO_INSTANCE_LOG"
-
-  # Our own X server, on a free display number it reports on fd 4.
-  exec 4>"$E2E_WORK/display"
-  # -noreset: the server does not start over when its last client leaves
-  # (between two starts of the reader, or after the check below).
-  Xvfb -displayfd 4 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset >"$E2E_WORK/xvfb.log" 2>&1 &
-  E2E_PIDS+=($!)
-  exec 4>&-
-  e2e_poll "the X server reports its display" test -s "$E2E_WORK/display" || exit 1
-  export DISPLAY=:$(head -1 "$E2E_WORK/display")
-  e2e_poll "the X server answers" xdpyinfo >/dev/null || exit 1
 }
 
-# Ends what the test started (the helpers' processes and the script's own
-# background jobs) and removes its folder.
+# e2e_xvfb NAME: an X server of the test's own, on a free display number it
+# picks itself and reports on fd 4; E2E_DISPLAY is its display once it
+# answers. E2E_SCREEN sizes its screen.
+e2e_xvfb() {
+  local file=$E2E_WORK/display-$1
+  exec 4>"$file"
+  # -noreset: the server does not start over when its last client leaves
+  # (between two starts of the reader), turning away a start meanwhile.
+  Xvfb -displayfd 4 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset >"$E2E_WORK/xvfb-$1.log" 2>&1 &
+  exec 4>&-
+  e2e_poll "the X server $1 reports its display" test -s "$file" || return 1
+  E2E_DISPLAY=:$(head -1 "$file")
+  DISPLAY=$E2E_DISPLAY e2e_poll "the X server $1 answers" xdpyinfo >/dev/null
+}
+
+# Ends what the test still runs (its background jobs not yet waited for: a
+# process waited for is gone, and its number may be another's by now), a
+# stopped one included, and removes its folder. Whatever has not ended
+# within 5 seconds is killed.
 e2e_cleanup() {
-  local pid
-  for pid in "${E2E_PIDS[@]}" $(jobs -p); do kill "$pid" 2>/dev/null || true; done
-  for pid in "${E2E_PIDS[@]}" $(jobs -p); do wait "$pid" 2>/dev/null || true; done
+  local pid deadline=$((SECONDS + 5))
+  for pid in $(jobs -p); do
+    kill -TERM "$pid" 2>/dev/null || true
+    kill -CONT "$pid" 2>/dev/null || true
+  done
+  while [ -n "$(jobs -rp)" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+  for pid in $(jobs -p); do kill -KILL "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$E2E_WORK"
 }
 
@@ -133,7 +154,6 @@ darvo_launch() {
   E2E_LOG_MARK=$(wc -c <"$E2E_WORK/darvo.log")
   "$E2E_DARVO" "$@" >>"$E2E_WORK/darvo.log" 2>&1 &
   DARVO_PID=$!
-  E2E_PIDS+=("$DARVO_PID")
   WINDOW=""
 }
 window_or_end() { find_window || darvo_ended; }

@@ -193,7 +193,6 @@ while True:
   (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH=/usr/bin:/bin \
     python3 -c "$squatter_py" "$DARVO_INSTANCE") &
   squatter=$!
-  E2E_PIDS+=("$squatter")
   e2e_poll "the squatter's socket" eval '[ "$(probe foreground)" != none ]'
   darvo_start && pass "a socket held by another user does not keep the reader from starting" \
     || fail "the reader did not start beside another user's socket"

@@ -14,33 +14,17 @@
 #    with another settings file opens its own window.
 # usage: instance_e2e.sh DARVO DARVO_REG OUTPUT_DIR
 set -euo pipefail
+. "$(dirname "$0")/e2e_lib.sh"
 
 darvo=$1
 reg=$2
 out=$3
 mkdir -p "$out"
-work=$(mktemp -d)
-# Only this script's own jobs not yet waited for are ended: a process waited
-# for is gone, and its number may belong to another process by now.
-cleanup() {
-  local pid
-  for pid in $(jobs -p); do kill -KILL "$pid" 2>/dev/null || true; done
-  for pid in $(jobs -p); do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DARVO_REGISTRY=$work/registry.db
-export DARVO_INSTANCE=darvo-instance-e2e-$$-$RANDOM
-export XDG_RUNTIME_DIR=$work/runtime
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+e2e_workspace
+work=$E2E_WORK
+# The copies' requests are noted in the second part only.
+unset DARVO_INSTANCE_LOG
 cycles=${E2E_CYCLES:-200}
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 darvo_key='Software\Orvanta\Darvo'
 
 # poll SECONDS COMMAND...: runs the command every 0.05 s until it succeeds.
@@ -53,23 +37,12 @@ poll() {
   done
 }
 
-# Two X servers of our own, each on a display number it picks itself. With
-# -noreset a server does not start over when its last client leaves, which it
-# otherwise does between one copy's end and the next one's start, turning
-# away a copy that connects meanwhile.
-start_display() {
-  exec 4>"$work/display-$1"
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  exec 4>&-
-}
-start_display 1
-start_display 2
-poll 10 test -s "$work/display-1" && poll 10 test -s "$work/display-2" || { echo "no X server"; exit 1; }
-display1=:$(head -1 "$work/display-1")
-display2=:$(head -1 "$work/display-2")
+# Two X servers of our own.
+e2e_xvfb 1 || exit 1
+display1=$E2E_DISPLAY
+e2e_xvfb 2 || exit 1
+display2=$E2E_DISPLAY
 export DISPLAY=$display1
-poll 10 xdpyinfo >/dev/null
-DISPLAY=$display2 poll 10 xdpyinfo >/dev/null
 
 "$reg" set "$darvo_key" FontName text 'DejaVu Sans'
 "$reg" set "$darvo_key" FontSize number 16
@@ -293,7 +266,7 @@ hands_over() {
   fi
 }
 hands_over same "the same display and settings file"
-hands_over dots "the settings file spelled with a dot-dot" DARVO_REGISTRY="$work/profile/../registry.db"
+hands_over dots "the settings file spelled with a dot-dot" DARVO_REGISTRY="$work/profile/../$(basename "$DARVO_REGISTRY")"
 hands_over screen "the display with its screen number" DISPLAY="$display1.0"
 grep -q ' -> ok$' "$DARVO_INSTANCE_LOG" && pass "the running copy took the second starts' requests" \
   || fail "instance log: $(cat "$DARVO_INSTANCE_LOG")"
@@ -337,7 +310,7 @@ pass "the four copies ended"
 
 echo "starts the X server turned away and that were tried again: $turned_away"
 
-if [ "$failures" -ne 0 ]; then
+if [ "$E2E_FAILURES" -ne 0 ]; then
   for log in "$work"/*.log; do echo "--- $(basename "$log")"; cat "$log"; done
   exit 1
 fi

@@ -151,7 +151,6 @@ key Escape
 check "Escape closes the index" poll "the index closed" eval '! index_open'
 
 xmessage -geometry +600+100 other program 2>/dev/null &
-E2E_PIDS+=($!)
 other_pid=$!
 other_window=""
 find_other() { other_window=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -1); [ -n "$other_window" ]; }
