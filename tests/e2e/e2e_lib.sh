@@ -136,7 +136,7 @@ darvo_start() {
   # A start the X server turned away (it happens on a busy shared machine)
   # is tried once more; any other start that ends without a window fails.
   if ! e2e_poll "the reader's window" window_or_end || ! find_window; then
-    darvo_ended && tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log" | grep -q 'could not connect to display' ||
+    darvo_ended && darvo_output | grep -q 'could not connect to display' ||
       return 1
     wait "$DARVO_PID" 2>/dev/null
     echo "the X server turned the reader away; starting it once more"
@@ -157,6 +157,8 @@ darvo_launch() {
   WINDOW=""
 }
 window_or_end() { find_window || darvo_ended; }
+# darvo_output: what the reader wrote since its last start.
+darvo_output() { tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log"; }
 
 find_window() {
   WINDOW=$(xdotool search --all --onlyvisible --pid "$DARVO_PID" --name '^Darvo$' 2>/dev/null | head -1)

@@ -21,8 +21,8 @@ darvo_key='Software\Orvanta\Darvo'
 
 # True when the reader's output since its last start holds no sanitizer report.
 clean_log() {
-  if tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log" | grep -qE 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer'; then
-    tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log"
+  if darvo_output | grep -qE 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer'; then
+    darvo_output
     return 1
   fi
 }
@@ -39,7 +39,7 @@ try_value() {
     kill -KILL "$DARVO_PID" 2>/dev/null || true
     wait "$DARVO_PID" 2>/dev/null || rc=$?
     fail "$what: no window drawn after ${elapsed} ms (ended with $rc)"
-    tail -c +$((E2E_LOG_MARK + 1)) "$E2E_WORK/darvo.log"
+    darvo_output
     return
   fi
   elapsed=$((($(date +%s%N) - started) / 1000000))
