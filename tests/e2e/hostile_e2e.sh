@@ -129,9 +129,8 @@ fi
 "$reg" delete "$darvo_key" Bookmarks
 # The reader is listening once it answers; a request of its own user, answered,
 # shows that it has dealt with every connection before it.
-answers() { [ "$(probe foreground)" = main ]; }
 darvo_start || fail "no window for the channel checks"
-e2e_poll "the reader's channel" answers || fail "the reader does not answer"
+e2e_poll "the reader's channel" foreground_is main || fail "the reader does not answer"
 shot_settles channel-before
 : >"$DARVO_INSTANCE_LOG"
 
@@ -145,7 +144,7 @@ if [ "$other_user" = yes ]; then
   [ "$(grep -c '^(a connection of another user) -> closed$' "$DARVO_INSTANCE_LOG")" = 4 ] \
     && ! grep -q '^message\|^foreground\|^raise' "$DARVO_INSTANCE_LOG" \
     && pass "four connections refused, no request read" || fail "instance log: $(cat "$DARVO_INSTANCE_LOG")"
-  ! darvo_ended && answers && pass "the reader still runs and answers its own user" || fail "the reader ended"
+  ! darvo_ended && foreground_is main && pass "the reader still runs and answers its own user" || fail "the reader ended"
   shot_settles channel-after-other-user
   same channel-before channel-after-other-user && pass "the reader is unchanged" \
     || fail "the reader changed after another user's requests"
@@ -156,7 +155,7 @@ answer=$(probe "message 3 0 0" "message 5 0 0" "message 12 40005 0" "message 12 
   || fail "other messages got: $answer"
 answer=$(probe "$(printf 'x%.0s' $(seq 5000))")
 [ "$answer" = closed ] && pass "an endless line closes the connection" || fail "an endless line got: $answer"
-answers || fail "the reader no longer answers"
+foreground_is main || fail "the reader no longer answers"
 shot_settles channel-after-malformed
 same channel-before channel-after-malformed && pass "refused requests change nothing" \
   || fail "the reader changed after refused requests"
