@@ -125,9 +125,16 @@ void ResizePanes(Window*, uint32_t size) {
   if (!App.TopPane) return;
   h -= App.MenuBarHeight;
 
-  // A notification that changes nothing keeps everything, a search highlight included.
+  // A notification that changes nothing keeps everything, a search highlight
+  // included. Neighbouring heights can give the top pane the same height, so
+  // the bottom section must be unchanged too.
   const int s = PlatformMetric(MetricScrollBarWidth);
-  if (App.TopPane->Width == w - s && App.TopPane->Height == h - BottomSectionHeight(h) - 2) return;
+  const int b = BottomSectionHeight(h);
+  const int top = App.TopPane->Top;
+  if (App.TopPane->Width == w - s && App.TopPane->Height == h - b - 2 && App.BottomRect.Top == top + h - b + 1 &&
+      App.BottomRect.Bottom == top + h - g) {
+    return;
+  }
 
   SplitPanes(&w, &h);
   ResizeTextPane(App.TopPane, w, h);

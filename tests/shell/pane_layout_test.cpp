@@ -148,6 +148,16 @@ TEST_F(PaneLayoutTest, SameSizeTwiceKeepsAHighlight) {
     FakeResizeClient(App.MainWindow, 480, 640);
     EXPECT_EQ(App.TopPane->HighlightEnd, 0) << "a real change lays out again";
     EXPECT_EQ(App.TopPane->Width, 480 - 13);
+
+    // Bar on top, no gutter: heights 269 and 270 both leave the top pane 133
+    // high, but the commentary grows by one row.
+    FakeResizeClient(App.MainWindow, 480, 26 + 269);
+    ASSERT_EQ(App.TopPane->Height, 133);
+    FakeResizeClient(App.MainWindow, 480, 26 + 270);
+    EXPECT_EQ(App.TopPane->Height, 133);
+    EXPECT_EQ(App.BottomRect.Bottom, 26 + 270);
+    EXPECT_EQ(App.BottomPane->Height, 135 - 1);
+    EXPECT_EQ(GetWindowRect(App.BottomScrollBar).Bottom, 26 + 270);
   });
   Run();
 }
