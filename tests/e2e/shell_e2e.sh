@@ -124,6 +124,17 @@ kill -INT "$DARVO_PID"
 check "an open menu does not keep SIGINT from ending the program" poll "the end after SIGINT" darvo_ended
 check "SIGINT ends with 0" darvo_wait
 check "SIGINT saves like Exit" test "$(setting LastPosition)" != 0
+# A session's end may follow SIGTERM with SIGHUP; closing a terminal sends
+# SIGHUP alone.
+set_setting LastPosition 0
+darvo_start || { fail "the reader did not start"; e2e_finish; }
+shot_settles .lesson3-again
+key Next
+check "Page Down before the hang-up" shot_changes .lesson3-again .lesson3-paged-again
+kill -TERM "$DARVO_PID"
+kill -HUP "$DARVO_PID"
+check "SIGTERM then SIGHUP ends with 0" darvo_wait
+check "SIGTERM then SIGHUP saves like Exit" test "$(setting LastPosition)" != 0
 
 # 4. Second start, three cases.
 instance_log_has() { grep -q "$1" "$DARVO_INSTANCE_LOG"; }

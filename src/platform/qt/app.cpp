@@ -3,8 +3,9 @@
 //   [X] QApplication with the program's settings (no right-to-left layout: the
 //       program orders Hebrew itself)
 //   [X] hands control to the program's entry
-//   [X] SIGTERM and SIGINT (a desktop session ending, Ctrl+C) close the main
-//       window as its close button does, so the settings are saved
+//   [X] SIGTERM, SIGHUP and SIGINT (a desktop session ending, the terminal
+//       closed, Ctrl+C) close the main window as its close button does, so
+//       the settings are saved
 //   [X] the program's icon (resource 101) as the desktop icon
 //   [X] while Qt connects to the display, a second thread reads the font
 //       configuration and opens the settings file, which the first paint needs
@@ -27,6 +28,9 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
+// Closing the terminal sends SIGHUP, and a session's end may send it right
+// after SIGTERM: each must wait for the save, not end the process at once.
+constexpr int EndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void OnSignal(int) {
   const char byte = 1;
@@ -47,8 +51,7 @@ void CatchEndSignals() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : EndSignals) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -84,7 +87,6 @@ int RunPlatform(int argc, char** argv, ProgramEntry entry) {
   const std::u16string commandLine = ToU16(args.join(QLatin1Char(' ')));
   const int code = entry(nullptr, commandLine.c_str(), 1);
   FreeWindowHandles();
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGINT, SIG_DFL);
+  for (const int ending : EndSignals) signal(ending, SIG_DFL);
   return code;
 }
