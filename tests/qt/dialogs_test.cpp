@@ -260,7 +260,6 @@ TEST_F(QtDialogsTest, TheSearchBoxKeepsItsTextInStoredOrder) {
     key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D9"));
     key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D0"));
     EXPECT_EQ(Text(box), u"\u05D9\u05D0");
-    EXPECT_EQ(edit->text().front(), QChar(0x202D));
     // Shown in stored order, right-aligned: yod (short) left of alef (tall)
     // at the right edge, whatever a bidi algorithm would make of them.
     Font* font = MakeFont(u"DejaVu Sans", 30, 0, FontPlain);
@@ -276,6 +275,26 @@ TEST_F(QtDialogsTest, TheSearchBoxKeepsItsTextInStoredOrder) {
       }
     }
     EXPECT_GT(rightmost, shown.width() - 20);
+    // The caret and a click follow what is seen, Hebrew or not: the stored
+    // start is on the left.
+    auto caretX = [&](int at) {
+      SetEditSelection(box, at, at);
+      return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    EXPECT_LT(caretX(0), caretX(1));
+    EXPECT_LT(caretX(1), caretX(2));
+    auto click = [&](int x) {
+      const QPointF at(x, edit->height() / 2);
+      QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(edit, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(edit, &release);
+      return selection();
+    };
+    EXPECT_EQ(click(6), std::make_pair(0, 0)) << "left of the text: its start";
+    EXPECT_EQ(click(edit->width() - 6), std::make_pair(2, 2)) << "at the right edge: its end";
     SetControlFont(box, nullptr, 0);
     FreeObject(font);
     EndDialog(d, 1);

@@ -331,15 +331,15 @@ class DrawnButton : public QWidget {
 };
 
 // A one-line edit box that shows its text in stored order, left to right: the
-// text stands between a left-to-right override and its pop, which the user can
-// neither reach nor remove (a change that loses them puts them back), and
-// every position the program sees leaves them out.
+// text stands between marks the user can neither reach nor remove (a change
+// that loses them puts them back), and every position the program sees leaves
+// them out. In front, a left-to-right mark: the box takes its direction (where
+// the caret is drawn, where a click puts it) from the first strong letter and
+// passes over an override, so Hebrew text would make it a right-to-left box.
+// Then a left-to-right override, which keeps the stored order; at the end its pop.
 class OrderedLineEdit : public QLineEdit {
  public:
   explicit OrderedLineEdit(QWidget* parent) : QLineEdit(parent) {
-    // The box takes its direction from the text's first letter, and for
-    // Hebrew would flip its alignment (see SetAlignment) and its arrow keys:
-    // the arrows move by what is seen instead.
     setCursorMoveStyle(Qt::VisualMoveStyle);
     setDragEnabled(false);
     setAcceptDrops(false);
@@ -348,7 +348,7 @@ class OrderedLineEdit : public QLineEdit {
     SetInner(QString());
   }
 
-  QString Inner() const { return Unshown(text()); }
+  QString Inner() const { return Unmarked(text()); }
 
   // Left or right as seen, whatever direction the box finds in its text.
   void SetAlignment(bool right) { setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter); }
@@ -357,13 +357,13 @@ class OrderedLineEdit : public QLineEdit {
   void SetInner(const QString& value) {
     const QSignalBlocker quiet(this);
     setText(Wrapped(limit_ > 0 ? value.left(limit_) : value));
-    setCursorPosition(1);
+    setCursorPosition(Lead);
   }
 
   void SetLimit(int units) {
     limit_ = units > 0 ? units : 0;
     if (Inner().size() > limit_ && limit_ > 0) SetInner(Inner());
-    setMaxLength(limit_ > 0 ? limit_ + 2 : 32767);
+    setMaxLength(limit_ > 0 ? limit_ + Lead + 1 : 32767);
   }
 
   void Select(int start, int end) {
@@ -371,19 +371,19 @@ class OrderedLineEdit : public QLineEdit {
     if (end < 0 || end > n) end = n;
     if (start < 0 || start > n) start = n;
     if (start == end) {
-      setCursorPosition(start + 1);
+      setCursorPosition(start + Lead);
     } else {
-      setSelection(start + 1, end - start);
+      setSelection(start + Lead, end - start);
     }
   }
 
   void ReadSelection(int32_t* start, int32_t* end) const {
     const int n = static_cast<int>(Inner().size());
-    int from = cursorPosition() - 1;
+    int from = cursorPosition() - Lead;
     int to = from;
     if (hasSelectedText()) {
-      from = selectionStart() - 1;
-      to = selectionEnd() - 1;
+      from = selectionStart() - Lead;
+      to = selectionEnd() - Lead;
     }
     *start = std::clamp(from, 0, n);
     *end = std::clamp(to, 0, n);
@@ -405,7 +405,7 @@ class OrderedLineEdit : public QLineEdit {
     const int n = static_cast<int>(text().size());
     if (!hasSelectedText()) {
       // The marks are not characters of the text: nothing to delete there.
-      if (event->key() == Qt::Key_Backspace && cursorPosition() <= 1) return;
+      if (event->key() == Qt::Key_Backspace && cursorPosition() <= Lead) return;
       if (event->key() == Qt::Key_Delete && cursorPosition() >= n - 1) return;
     }
     QLineEdit::keyPressEvent(event);
@@ -417,14 +417,24 @@ class OrderedLineEdit : public QLineEdit {
   }
 
  private:
-  static QString Wrapped(const QString& value) { return QString(LeftToRightOverride) + value + PopDirectional; }
+  static constexpr QChar LeftToRightMark{0x200E};
+  static constexpr int Lead = 2;  // the marks in front of the text
+
+  static QString Wrapped(const QString& value) {
+    return QString(LeftToRightMark) + LeftToRightOverride + value + PopDirectional;
+  }
+  static bool IsMark(QChar c) { return c == LeftToRightMark || c == LeftToRightOverride || c == PopDirectional; }
+  static QString Unmarked(QString text) {
+    text.removeIf(IsMark);
+    return text;
+  }
 
   void KeepCaretInside() {
     if (repairing_ || hasSelectedText()) return;
     const int n = static_cast<int>(text().size());
     const int at = cursorPosition();
-    if (at < 1) setCursorPosition(1);
-    if (n >= 2 && at > n - 1) setCursorPosition(n - 1);
+    if (at < Lead) setCursorPosition(Lead);
+    if (n > Lead && at > n - 1) setCursorPosition(n - 1);
   }
 
   void KeepSelectionInside() {
@@ -433,8 +443,8 @@ class OrderedLineEdit : public QLineEdit {
       return;
     }
     const int n = static_cast<int>(text().size());
-    const int from = std::clamp(selectionStart(), 1, n - 1);
-    const int to = std::clamp(selectionEnd(), 1, n - 1);
+    const int from = std::clamp(selectionStart(), Lead, n - 1);
+    const int to = std::clamp(selectionEnd(), Lead, n - 1);
     const bool caretFirst = cursorPosition() == selectionStart();
     if (from == selectionStart() && to == selectionEnd()) return;
     if (caretFirst) {
@@ -451,17 +461,15 @@ class OrderedLineEdit : public QLineEdit {
     if (repairing_) return;
     const QString now = text();
     const int n = static_cast<int>(now.size());
-    const bool whole = n >= 2 && now.front() == LeftToRightOverride && now.back() == PopDirectional &&
-                       Unshown(now).size() == n - 2;
-    if (whole) return;
+    const QString inner = Unmarked(now);
+    if (n > Lead && now == Wrapped(inner)) return;
     int caret = 0;
     for (int i = 0; i < cursorPosition() && i < n; ++i) {
-      if (now.at(i) != LeftToRightOverride && now.at(i) != PopDirectional) ++caret;
+      if (!IsMark(now.at(i))) ++caret;
     }
     repairing_ = true;
-    const QString inner = Unshown(now);
     setText(Wrapped(limit_ > 0 ? inner.left(limit_) : inner));
-    setCursorPosition(std::min(caret, limit_ > 0 ? limit_ : caret) + 1);
+    setCursorPosition(std::min(caret, limit_ > 0 ? limit_ : caret) + Lead);
     repairing_ = false;
   }
 
