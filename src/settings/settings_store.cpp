@@ -2,6 +2,7 @@
 #include "settings/settings_store.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "documents/allocator.h"
 #include "platform/drawing.h"
@@ -231,51 +232,45 @@ void LoadSettings() {
   App.SettingsLoaded = 1;
 }
 
-void SaveSettings() {
-  for (Bitmap*& bitmap : App.IndexBitmaps) {
-    FreeBitmap(bitmap);
-    bitmap = nullptr;
-  }
-
-  const bool write = App.SettingsLoaded != 0;
+void WriteSettings() {
+  if (!App.SettingsLoaded) return;
   App.SettingsLoaded = 0;
 
-  if (write && App.SearchString[0] != 0) {
+  if (App.SearchString[0] != 0) {
     uint8_t pattern[sizeof App.SearchString];
     std::memcpy(pattern, App.SearchString, sizeof pattern);
     pattern[sizeof pattern - 1] = 0;
     WriteBinarySetting(u"SearchString", pattern);
   }
-  if (write && App.font.Face[0] != 0) {
+  if (App.font.Face[0] != 0) {
     char16_t face[32];
     std::memcpy(face, App.font.Face, sizeof face);
     face[31] = 0;
     WriteTextSetting(u"FontName", face);
   }
-  if (write && App.font.Size != 0) WriteNumberSetting(u"FontSize", static_cast<uint32_t>(App.font.Size));
-  if (write && App.font.LetterBase != 0)
-    WriteNumberSetting(u"FontAsciiBase", static_cast<uint32_t>(App.font.LetterBase));
-  if (write && App.TopPane) WriteNumberSetting(u"LastPosition", App.TopPane->FirstVisible);
-  if (write) WriteNumberSetting(u"Flags", App.Flags);
-  if (write && App.Lesson != 0) WriteNumberSetting(u"Lesson", App.Lesson);
+  if (App.font.Size != 0) WriteNumberSetting(u"FontSize", static_cast<uint32_t>(App.font.Size));
+  if (App.font.LetterBase != 0) WriteNumberSetting(u"FontAsciiBase", static_cast<uint32_t>(App.font.LetterBase));
+  if (App.TopPane) WriteNumberSetting(u"LastPosition", App.TopPane->FirstVisible);
+  WriteNumberSetting(u"Flags", App.Flags);
+  if (App.Lesson != 0) WriteNumberSetting(u"Lesson", App.Lesson);
+  WriteNumberSetting(u"BottomSection", static_cast<uint32_t>(App.BottomSection));
+  if (App.BottomPane) WriteNumberSetting(u"BottomSectionLastPosition", App.BottomPane->FirstVisible);
+  SaveBookmarks();
+  SaveWindowPlace();
+}
 
-  if (App.TopPane) {
-    if (App.ActivePane == App.TopPane) App.ActivePane = nullptr;
-    DestroyTextPane(App.TopPane);
-    App.TopPane = nullptr;
+void SaveSettings() {
+  for (Bitmap*& bitmap : App.IndexBitmaps) {
+    FreeBitmap(bitmap);
+    bitmap = nullptr;
   }
-
-  if (write) WriteNumberSetting(u"BottomSection", static_cast<uint32_t>(App.BottomSection));
-  if (App.BottomPane) {
-    if (write) WriteNumberSetting(u"BottomSectionLastPosition", App.BottomPane->FirstVisible);
-    if (App.ActivePane == App.BottomPane) App.ActivePane = nullptr;
-    DestroyTextPane(App.BottomPane);
-    App.BottomPane = nullptr;
+  WriteSettings();
+  for (TextPane** pane : {&App.TopPane, &App.BottomPane}) {
+    if (!*pane) continue;
+    if (App.ActivePane == *pane) App.ActivePane = nullptr;
+    DestroyTextPane(*pane);
+    *pane = nullptr;
   }
-
-  if (write) SaveBookmarks();
   FreeBookmarks();
-  if (write) SaveWindowPlace();
-
   PostQuit(0);
 }

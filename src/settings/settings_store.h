@@ -64,9 +64,13 @@ inline constexpr int32_t PlaceCoordinateLimit = 32767;
 // at start), and writes "Program Path".
 void LoadSettings();
 
-// Releases the index icons, writes the settings and bookmarks, destroys both
-// panes, frees the bookmarks and posts the quit signal (once, on the way out).
-// Values are written only when LoadSettings has run and no save has followed
+// Writes the settings and bookmarks, and the window's place when it is known.
+// Values are written only when LoadSettings has run and no write has followed
 // it, so an abort during the load or a second save cannot overwrite the store
 // with half-loaded or emptied state.
+void WriteSettings();
+
+// Releases the index icons, writes the settings and bookmarks (WriteSettings),
+// destroys both panes, frees the bookmarks and posts the quit signal (once, on
+// the way out).
 void SaveSettings();

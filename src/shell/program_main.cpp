@@ -6,6 +6,7 @@
 #include "dialogs/prepare_dialog.h"
 #include "platform/drawing.h"
 #include "platform/handheld.h"
+#include "platform/process.h"
 #include "platform/windows.h"
 #include "settings/bookmarks.h"
 #include "settings/settings_store.h"
@@ -43,6 +44,15 @@ bool HandOverToRunningCopy() {
   return IsWindow(running);
 }
 
+// The process ends under the program (the platform lost the display): the
+// main window is never destroyed, so its place and the settings are written
+// here, unless its destruction has written them already.
+void WriteSettingsAtProcessEnd() {
+  if (!App.SettingsLoaded) return;
+  RecordWindowPlacement(App.MainWindow);
+  WriteSettings();
+}
+
 }  // namespace
 
 void ResetProgram() {
@@ -78,6 +88,7 @@ int ProgramMain(Instance* instance, const char16_t*, int showMode) {
     TranslateMessage(&message);
     DispatchMessage(&message);
   }
+  SetProcessEndHook(nullptr);
   if (App.TaskBar && App.TaskBarWasVisible) ShowWindow(App.TaskBar, ShowNormal);
   return fetched == 0 ? static_cast<int>(message.Word) : 0;
 }
@@ -100,6 +111,7 @@ Window* StartInstance(int showMode) {
     return nullptr;
   }
   App.MainWindow = window;
+  SetProcessEndHook(WriteSettingsAtProcessEnd);
   // Where the window was left last time (never in full-screen mode).
   RestoreWindowPlacement(window);
   if (App.FullScreen) {

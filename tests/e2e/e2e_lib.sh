@@ -55,13 +55,14 @@ e2e_workspace() {
 
 # e2e_xvfb NAME: an X server of the test's own, on a free display number it
 # picks itself and reports on fd 4; E2E_DISPLAY is its display once it
-# answers. E2E_SCREEN sizes its screen.
+# answers, E2E_XVFB_PID_NAME its process. E2E_SCREEN sizes its screen.
 e2e_xvfb() {
   local file=$E2E_WORK/display-$1
   exec 4>"$file"
   # -noreset: the server does not start over when its last client leaves
   # (between two starts of the reader), turning away a start meanwhile.
   Xvfb -displayfd 4 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset >"$E2E_WORK/xvfb-$1.log" 2>&1 &
+  printf -v "E2E_XVFB_PID_$1" %s "$!"
   exec 4>&-
   e2e_poll "the X server $1 reports its display" test -s "$file" || return 1
   E2E_DISPLAY=:$(head -1 "$file")

@@ -209,4 +209,19 @@ check "FontSize 100000: the bar and the separator show" test "$BAR_TOP" -ge 0 -a
 check "SIGTERM ends it with 0" darvo_stop
 set_setting FontSize 16
 
+# 6. The display goes away under the reader (the X server ends first at a
+# log-out): the platform ends the process, and the reading state is saved
+# all the same. Last, since nothing can be shown afterwards.
+set_setting Lesson 41
+darvo_start || { fail "the reader did not start"; e2e_finish; }
+shot_settles .lesson41
+key Right
+check "Right turns to the next article" shot_changes .lesson41 .lesson43
+kill "$E2E_XVFB_PID_main"
+status=0
+darvo_wait || status=$?
+check "the display lost: the platform's own ending (1)" test "$status" = 1
+check "the display lost: the article reached is saved" test "$(setting Lesson)" = 43
+check "the display lost: no sanitizer report" eval '! darvo_output | grep -qE "runtime error|Sanitizer"'
+
 e2e_finish

@@ -12,3 +12,7 @@ void FakeResetProcess() {
 void EndProcess(int exitCode) {
   FakeProcess.EndCalls.push_back(exitCode);
 }
+
+void SetProcessEndHook(void (*hook)()) {
+  FakeProcess.EndHook = hook;
+}

@@ -3,6 +3,7 @@
 // mode, the bar's place, and the small services SetCurrentLesson and PrepareDialog.
 #include "dialogs/prepare_dialog.h"
 #include "fake/fake.h"
+#include "fake/fake_process.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"
 
@@ -181,6 +182,22 @@ TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsQuietly) {
   EXPECT_EQ(ProgramMain(nullptr, u"", ShowNormal), 0);
   EXPECT_TRUE(FakeMessageBox.Calls.empty());
   EXPECT_EQ(Stored(u"Lesson"), -1);
+}
+
+// The platform ends the process under the program (it lost the display): the
+// window is never destroyed, and the hook writes what its destruction would.
+TEST_F(StartUpTest, AProcessEndedUnderTheProgramStillSavesTheReadingState) {
+  SetSetting(u"Lesson", 41);
+  FakeQueue(MsgKeyDown, KeyRight);
+  FakeQueueAction([] {
+    ASSERT_NE(FakeProcess.EndHook, nullptr);
+    FakeProcess.EndHook();
+    EXPECT_EQ(Stored(u"Lesson"), 43);
+    EXPECT_NE(FakeRegistryFind(SettingsKey, u"WindowPlacement"), nullptr);
+    EXPECT_NE(FakeRegistryFind(SettingsKey, u"Bookmarks"), nullptr);
+  });
+  Run();
+  EXPECT_EQ(FakeProcess.EndHook, nullptr) << "a program that has ended leaves no hook";
 }
 
 TEST_F(StartUpTest, CreationChecksShowReverseAndBookmark) {
