@@ -154,4 +154,27 @@ stop_darvo
 [ "$(setting SearchString)" = 796f6100 ] && pass "the keys stored the word in document order" \
   || fail "SearchString $(setting SearchString)"
 
+# 3. A pattern found nowhere, OK clicked with the mouse: after "Not Found!"
+# the next key typed replaces the pattern (the click left the focus in the
+# box), and the desktop keyboard types from right to left.
+"$reg" set 'Software\Orvanta\Darvo' SearchString binary 7b7b7b7b7b00
+start_darvo
+xdotool key alt+F3
+if wait_windows 2; then
+  dialog=$(xdotool search --onlyvisible --name '^Darvo$' | grep -vx "$window" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove $((X + WIDTH * 2 / 5)) $((Y + HEIGHT - 17)) click 1  # OK, left of Cancel
+  wait_windows 3 && pass "a click on OK: \"Not Found!\"" || fail "no \"Not Found!\" after a click on OK"
+  xdotool key Return
+  wait_windows 2 || fail "\"Not Found!\" did not close"
+  xdotool type $'\u05d0\u05de\u05e8'      # alef, mem, resh in reading order
+  xdotool key Return
+  wait_windows 1 && pass "the typed word replaced the pattern and was found" || fail "the dialog stayed open"
+else
+  fail "Alt+F3 opened no dialog"
+fi
+stop_darvo
+[ "$(setting SearchString)" = 796f6100 ] && pass "the desktop keyboard stored the word in document order" \
+  || fail "SearchString $(setting SearchString)"
+
 e2e_finish

@@ -245,21 +245,32 @@ TEST_F(QtDialogsTest, TheSearchBoxKeepsItsTextInStoredOrder) {
     EXPECT_EQ(Text(box), u"abcdY") << "cut to the limit";
     SetEditSelection(box, 0, -1);
     EXPECT_EQ(selection(), std::make_pair(0, 5));
-    // The user cannot reach or delete what keeps the order: Backspace at the
-    // start and Delete at the end change nothing, End stops after the text.
+    // The box is typed into from right to left, so Backspace deletes to the
+    // caret's right and Delete to its left. The user cannot reach or delete
+    // what keeps the order: Delete at the start and Backspace at the end
+    // change nothing, End stops after the text.
     SetEditSelection(box, 0, 0);
-    key(Qt::Key_Backspace);
+    key(Qt::Key_Delete);
     key(Qt::Key_Right);
     EXPECT_EQ(selection(), std::make_pair(1, 1)) << "the arrows move as seen";
     key(Qt::Key_End);
-    key(Qt::Key_Delete);
+    key(Qt::Key_Backspace);
     EXPECT_EQ(Text(box), u"abcdY");
     EXPECT_EQ(selection(), std::make_pair(5, 5));
-    // Everything selected and typed over: the order is kept all the same.
+    key(Qt::Key_Delete);
+    EXPECT_EQ(Text(box), u"abcd");
+    // Everything selected and typed over, alef then yod in reading order:
+    // each character goes in left of the one before, as with the letter keys.
     key(Qt::Key_A, Qt::ControlModifier);
-    key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D9"));
     key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D0"));
+    key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D9"));
     EXPECT_EQ(Text(box), u"\u05D9\u05D0");
+    EXPECT_EQ(selection(), std::make_pair(0, 0));
+    SetEditLimit(box, 2);
+    SetEditSelection(box, 1, 1);
+    key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u05D1"));
+    EXPECT_EQ(selection(), std::make_pair(1, 1)) << "a full box takes nothing and keeps the caret";
+    SetEditLimit(box, 5);
     // Shown in stored order, right-aligned: yod (short) left of alef (tall)
     // at the right edge, whatever a bidi algorithm would make of them.
     Font* font = MakeFont(u"DejaVu Sans", 30, 0, FontPlain);
@@ -295,6 +306,9 @@ TEST_F(QtDialogsTest, TheSearchBoxKeepsItsTextInStoredOrder) {
     };
     EXPECT_EQ(click(6), std::make_pair(0, 0)) << "left of the text: its start";
     EXPECT_EQ(click(edit->width() - 6), std::make_pair(2, 2)) << "at the right edge: its end";
+    SetEditSelection(box, 0, 0);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(Text(box), u"\u05D0") << "Backspace takes the character typed last";
     SetControlFont(box, nullptr, 0);
     FreeObject(font);
     EndDialog(d, 1);

@@ -350,8 +350,13 @@ class OrderedLineEdit : public QLineEdit {
 
   QString Inner() const { return Unmarked(text()); }
 
-  // Left or right as seen, whatever direction the box finds in its text.
-  void SetAlignment(bool right) { setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter); }
+  // Left or right as seen, whatever direction the box finds in its text. A
+  // right-aligned box holds right-to-left text in the order it is seen, and is
+  // typed into from right to left: see keyPressEvent.
+  void SetAlignment(bool right) {
+    setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    rightToLeft_ = right;
+  }
 
   // A new text, cut to the limit, with the caret at its start.
   void SetInner(const QString& value) {
@@ -402,13 +407,32 @@ class OrderedLineEdit : public QLineEdit {
       return;
     }
     KeepSelectionInside();
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const QString typed = event->text();
+    if (rightToLeft_ && !(event->modifiers() & commands) && !typed.isEmpty() && typed.front().isPrint()) {
+      // As the letter keyboard does: the character goes in at the caret, which
+      // stays in front of it, so a word typed in reading order reads from right to left.
+      const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+      Replace(typed);
+      setCursorPosition(start);
+      return;
+    }
+    int key = event->key();
+    // The character typed last is on the caret's right: Backspace takes that.
+    if (rightToLeft_ && key == Qt::Key_Backspace) key = Qt::Key_Delete;
+    else if (rightToLeft_ && key == Qt::Key_Delete) key = Qt::Key_Backspace;
     const int n = static_cast<int>(text().size());
     if (!hasSelectedText()) {
       // The marks are not characters of the text: nothing to delete there.
-      if (event->key() == Qt::Key_Backspace && cursorPosition() <= Lead) return;
-      if (event->key() == Qt::Key_Delete && cursorPosition() >= n - 1) return;
+      if (key == Qt::Key_Backspace && cursorPosition() <= Lead) return;
+      if (key == Qt::Key_Delete && cursorPosition() >= n - 1) return;
     }
-    QLineEdit::keyPressEvent(event);
+    if (key == event->key()) {
+      QLineEdit::keyPressEvent(event);
+    } else {
+      QKeyEvent swapped(event->type(), key, event->modifiers(), event->text(), event->isAutoRepeat());
+      QLineEdit::keyPressEvent(&swapped);
+    }
   }
 
   void inputMethodEvent(QInputMethodEvent* event) override {
@@ -475,6 +499,7 @@ class OrderedLineEdit : public QLineEdit {
 
   int limit_ = 0;
   bool repairing_ = false;
+  bool rightToLeft_ = false;
 };
 
 // List boxes report focus changes when they notify.
@@ -632,6 +657,9 @@ intptr_t RunDialog(uint16_t templateId, Window* owner, WindowHandler handler, in
     buttons->setContentsMargins(6, 4, 6, 6);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    // Caption buttons: a click on one leaves the focus in the control in use
+    // (OK with nothing found leaves the search box ready for the next key).
+    for (QAbstractButton* button : buttons->buttons()) button->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(buttons, 0);
     rowHeight = buttons->sizeHint().height();
   }
