@@ -9,8 +9,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/drawing.h"
 #include "platform/handheld.h"
 #include "platform/menus.h"
+#include "platform/message_box.h"
 #include "platform/qt/window_widget.h"
 #include "platform/scroll_bar.h"
 #include "platform/windows.h"
@@ -89,6 +92,20 @@ TEST_F(QtWindowsTest, CreationAnnouncesTheDefaultSizeAndPaintsOnceWhenShown) {
   EXPECT_EQ(kinds[0], MsgSize);
   EXPECT_EQ(Received[0].Long, 240 | (320 << 16));
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), MsgPaint), 1) << "a new size is drawn afresh";
+}
+
+// A message while the window is being made (a lesson not found) must not make
+// its native window early: a window made before it is placed would take its
+// place for its inside, not its frame, and creep by the frame at every start.
+TEST_F(QtWindowsTest, AMessageBeforeTheWindowIsShownLeavesItUnmade) {
+  QWidget* widget = OwnerWidget(window_);
+  ASSERT_FALSE(widget->isVisible());
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<QMessageBox*>(top) && top->isVisible()) top->close();
+  });
+  EXPECT_EQ(ShowMessageBox(window_, u"Resource not found", u"Error", BoxIconStop), AnswerOk);
+  EXPECT_FALSE(widget->testAttribute(Qt::WA_WState_Created));
 }
 
 TEST_F(QtWindowsTest, WhatTheProgramDrawsReachesTheScreen) {

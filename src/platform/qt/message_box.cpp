@@ -2,7 +2,7 @@
 // The Qt platform's message boxes: a real QMessageBox.
 //   [X] OK, Yes/No/Cancel buttons
 //   [X] stop and exclamation icons
-//   [X] owner window (nullptr: no owner)
+//   [X] owner window (nullptr, or one not shown yet: no owner)
 //   [X] a question cut short by the session's end answers No (changes nothing)
 #include <QMessageBox>
 
@@ -11,7 +11,13 @@
 #include "platform/qt/window_widget.h"
 
 int ShowMessageBox(Window* owner, const char16_t* text, const char16_t* caption, unsigned flags) {
-  QMessageBox box(OwnerWidget(owner));
+  // An owner not shown yet (a message while the main window is being made)
+  // gets no box over it: a box would make its native window before it is
+  // placed, and the place it is then moved to would be taken for its inside
+  // instead of its frame.
+  QWidget* parent = OwnerWidget(owner);
+  if (parent && !parent->window()->isVisible()) parent = nullptr;
+  QMessageBox box(parent);
   box.setText(FromU16(text));
   box.setWindowTitle(FromU16(caption));
   if ((flags & 0xF0) == BoxIconExclamation) {
