@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "shell/desktop_input.h"
 
+#include <initializer_list>
+
 #include "core/app_state.h"
 #include "dialogs/font_chooser.h"
+#include "documents/record_format.h"
 #include "platform/drawing.h"
 #include "platform/windows.h"
 #include "shell/commands.h"
@@ -35,12 +38,26 @@ TextPane* WheelPane(int x, int y) {
   return top;
 }
 
+// Whether every style of text moves with the step (or stays) from the default
+// size 0 to size, whose larger and smaller heights are not its own.
+bool EveryStyleFollows(int32_t size, int step) {
+  for (const uint8_t key : {StyleLarger, StyleSmaller}) {
+    const int32_t from = StyleFontHeight(0, key), to = StyleFontHeight(size, key);
+    if (step > 0 ? to < from : to > from) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ZoomFont(Window* window, int step) {
   const int32_t current = ShownFontSize();
   if (current == 0) return 1;
-  const int32_t size = NextListedSize(current, step);
+  int32_t size = NextListedSize(current, step);
+  // From the default size, bigger must not make the commentary smaller.
+  if (App.font.Size == 0) {
+    while (size != 0 && !EveryStyleFollows(size, step)) size = NextListedSize(size, step);
+  }
   if (size == 0) return 1;
   App.font.Size = size;
   SetPaneFont(App.TopPane, &App.font);

@@ -44,19 +44,22 @@ int ResizeTextPane(TextPane* pane, int32_t width, int32_t height) {
   return LayoutDocument(pane, pane->Document, KeepDocument);
 }
 
-Font* MakeStyleFont(const FontSpec* font, uint8_t fontKey) {
+int32_t StyleFontHeight(int32_t size, uint8_t fontKey) {
   // Worked in 64 bits: the larger height of a size near the int's limit would
   // overflow. The platform keeps what it makes within what it can draw.
-  const int64_t size = font->Size;
-  int64_t height = size;
+  const int64_t wide = size;
+  int64_t height = wide;
   if (fontKey & StyleLarger) {
-    height = size ? size * 5 / 4 : 20;
+    height = wide ? wide * 5 / 4 : 20;
   } else if (fontKey & StyleSmaller) {
-    height = size ? size * 6 / 8 : 14;
+    height = wide ? wide * 6 / 8 : 14;
   }
-  height = std::clamp<int64_t>(height, INT32_MIN, INT32_MAX);
+  return static_cast<int32_t>(std::clamp<int64_t>(height, INT32_MIN, INT32_MAX));
+}
+
+Font* MakeStyleFont(const FontSpec* font, uint8_t fontKey) {
   const int32_t weight = (fontKey & StyleBold) ? WeightBold : WeightNormal;
-  return MakeFont(font->Face, static_cast<int32_t>(height), weight, FontPlain);
+  return MakeFont(font->Face, StyleFontHeight(font->Size, fontKey), weight, FontPlain);
 }
 
 int SetPaneFont(TextPane* pane, const FontSpec* fontSpec) {

@@ -84,6 +84,10 @@ void ReleaseFonts(TextPane* pane);
 // Frees the pane's document, line table, fonts and the pane; nullptr is ignored.
 void DestroyTextPane(TextPane* pane);
 
+// The height of a FontKey's font for a FontSpec size: larger text 5/4 of the
+// size (20 for size 0), smaller text 6/8 (14 for size 0), plain the size.
+int32_t StyleFontHeight(int32_t size, uint8_t fontKey);
+
 // The font of a FontKey made from font, by the size and weight rules of the
 // styles (also used by the index view). nullptr when it cannot be made.
 Font* MakeStyleFont(const FontSpec* font, uint8_t fontKey);

@@ -198,7 +198,9 @@ TEST_F(DesktopTest, KeyHintsOfTheMenuRunTheirCommandsAndCtrlQExitsAndSaves) {
 
 TEST_F(DesktopTest, ZoomStepsThroughTheFontChoosersSizes) {
   const struct {
-    uint32_t Stored;  // 0: none stored, the platform's size (the fake's 16)
+    // 0: none stored, the platform's size (the fake's 16); from there the
+    // commentary, at 14, grows first at 20 (20 * 6/8 = 15).
+    uint32_t Stored;
     uint32_t Key;
     uint32_t Modifiers;
     int32_t Size;
@@ -206,7 +208,7 @@ TEST_F(DesktopTest, ZoomStepsThroughTheFontChoosersSizes) {
       {16, KeyPlus, ModifierControl, 18}, {16, KeyEqual, ModifierControl, 18}, {16, KeyMinus, ModifierControl, 14},
       {15, KeyPlus, ModifierControl, 16}, {15, KeyMinus, ModifierControl, 14}, {32, KeyPlus, ModifierControl, 52},
       {72, KeyPlus, ModifierControl, 72}, {10, KeyMinus, ModifierControl, 10}, {8, KeyMinus, ModifierControl, 8},
-      {8, KeyPlus, ModifierControl, 10},  {100, KeyMinus, ModifierControl, 72}, {0, KeyPlus, ModifierControl, 18},
+      {8, KeyPlus, ModifierControl, 10},  {100, KeyMinus, ModifierControl, 72}, {0, KeyPlus, ModifierControl, 20},
       {0, KeyMinus, ModifierControl, 14}, {16, KeyPlus, 0, 16},
   };
   for (const auto& c : cases) {
