@@ -92,6 +92,9 @@ class BarWidget : public QWidget {
 
   void Place() {
     QWidget* owner = parentWidget();
+    // The window is never narrower than the bar's labels and buttons, which
+    // would otherwise be drawn over each other.
+    owner->setMinimumWidth(layout_->minimumSize().width());
     setGeometry(0, atBottom_ ? owner->height() - height() : 0, owner->width(), height());
   }
 
