@@ -370,6 +370,16 @@ TEST_F(QtWindowsTest, CommandBarAtTheTopCarriesTheMenusAndTheToolbar) {
 
   QList<QToolButton*> all = strip->findChildren<QToolButton*>();
   ASSERT_EQ(all.size(), 8);
+  // Made as narrow as it goes, the window keeps every label and button clear
+  // of the others.
+  OwnerWidget(window_)->resize(40, 300);
+  QCoreApplication::processEvents();
+  EXPECT_GT(OwnerWidget(window_)->width(), 40);
+  for (int i = 0; i + 1 < all.size(); ++i) {
+    EXPECT_LE(all[i]->geometry().right(), all[i + 1]->geometry().left()) << "button " << i;
+  }
+  OwnerWidget(window_)->resize(480, 640);
+  QCoreApplication::processEvents();
   EXPECT_EQ(all[0]->text(), QStringLiteral("&Go"));
   EXPECT_EQ(all[1]->text(), QStringLiteral("&Marginel"));
   for (int i = 0; i < 6; ++i) {
