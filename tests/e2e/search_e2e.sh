@@ -167,7 +167,7 @@ if wait_windows 2; then
   wait_windows 3 && pass "a click on OK: \"Not Found!\"" || fail "no \"Not Found!\" after a click on OK"
   xdotool key Return
   wait_windows 2 || fail "\"Not Found!\" did not close"
-  xdotool type $'\u05d0\u05de\u05e8'      # alef, mem, resh in reading order
+  xdotool key hebrew_aleph hebrew_mem hebrew_resh  # in reading order; by keysym, whatever the locale
   xdotool key Return
   wait_windows 1 && pass "the typed word replaced the pattern and was found" || fail "the dialog stayed open"
 else
