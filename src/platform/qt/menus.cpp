@@ -92,9 +92,6 @@ class BarWidget : public QWidget {
 
   void Place() {
     QWidget* owner = parentWidget();
-    // The window is never narrower than the bar's labels and buttons, which
-    // would otherwise be drawn over each other.
-    owner->setMinimumWidth(layout_->minimumSize().width());
     setGeometry(0, atBottom_ ? owner->height() - height() : 0, owner->width(), height());
   }
 
@@ -302,6 +299,9 @@ void AddBarCloseButton(Window* bar) {
 
 void ShowBar(Window* bar) {
   if (BarWidget* widget = BarOf(bar)) {
+    // The window is never narrower than the bar's labels and buttons, which
+    // would otherwise be drawn over each other.
+    widget->parentWidget()->setMinimumWidth(widget->minimumSizeHint().width());
     widget->Place();
     widget->show();
   }
