@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,6 +310,14 @@ TEST_F(QtDialogsTest, TheSearchBoxKeepsItsTextInStoredOrder) {
     SetEditSelection(box, 0, 0);
     key(Qt::Key_Backspace);
     EXPECT_EQ(Text(box), u"\u05D0") << "Backspace takes the character typed last";
+    // An input method's letters go in the same way as typed keys.
+    SetControlText(box, u"");
+    for (const char* letter : {"\u05D0", "\u05D1"}) {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString::fromUtf8(letter));
+      QApplication::sendEvent(edit, &commit);
+    }
+    EXPECT_EQ(Text(box), u"\u05D1\u05D0");
     SetControlFont(box, nullptr, 0);
     FreeObject(font);
     EndDialog(d, 1);

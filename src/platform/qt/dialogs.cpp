@@ -410,11 +410,7 @@ class OrderedLineEdit : public QLineEdit {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QString typed = event->text();
     if (rightToLeft_ && !(event->modifiers() & commands) && !typed.isEmpty() && typed.front().isPrint()) {
-      // As the letter keyboard does: the character goes in at the caret, which
-      // stays in front of it, so a word typed in reading order reads from right to left.
-      const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-      Replace(typed);
-      setCursorPosition(start);
+      TypeRightToLeft(typed);
       return;
     }
     int key = event->key();
@@ -437,6 +433,16 @@ class OrderedLineEdit : public QLineEdit {
 
   void inputMethodEvent(QInputMethodEvent* event) override {
     KeepSelectionInside();
+    // A commit that ends any composition (an input method's letter) goes in
+    // as a typed key does, once the composition shown is cleared.
+    if (rightToLeft_ && !event->commitString().isEmpty() && event->preeditString().isEmpty() &&
+        event->replacementLength() == 0) {
+      QInputMethodEvent clear;
+      QLineEdit::inputMethodEvent(&clear);
+      TypeRightToLeft(event->commitString());
+      event->accept();
+      return;
+    }
     QLineEdit::inputMethodEvent(event);
   }
 
@@ -446,6 +452,13 @@ class OrderedLineEdit : public QLineEdit {
 
   static QString Wrapped(const QString& value) {
     return QString(LeftToRightMark) + LeftToRightOverride + value + PopDirectional;
+  }
+  // As the letter keyboard does: the text goes in at the caret, which stays
+  // in front of it, so a word typed in reading order reads from right to left.
+  void TypeRightToLeft(const QString& typed) {
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    Replace(typed);
+    setCursorPosition(start);
   }
   static bool IsMark(QChar c) { return c == LeftToRightMark || c == LeftToRightOverride || c == PopDirectional; }
   static QString Unmarked(QString text) {
