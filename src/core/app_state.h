@@ -54,6 +54,9 @@ struct AppState {
   // Bookmarks: lesson numbers in the order added, ended by 0; may be absent.
   uint16_t* BookmarkList;
   uint16_t BookmarkCount;
+  // The list as it was stored when loaded, ended by 0 (absent when none was
+  // stored): another copy on the same settings may store its own meanwhile.
+  uint16_t* LoadedBookmarks;
   int DontAskRemove;
 
   // Pane layout.

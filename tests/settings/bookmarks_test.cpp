@@ -62,6 +62,41 @@ TEST_F(BookmarksTest, StoredAsLittleEndianUnitsAndLoadedInOrder) {
   SaveSettings();
 }
 
+// Two copies on one settings file (two displays): each saves at its own exit.
+// A list another copy stored since this one loaded is merged with this copy's
+// changes instead of being overwritten; when nobody else stored, this copy's
+// list is written exactly as it stands.
+TEST_F(BookmarksTest, AListStoredMeanwhileByAnotherCopyKeepsItsChanges) {
+  auto units = [](std::vector<uint16_t> lessons) {
+    Bytes bytes;
+    lessons.push_back(0);
+    for (const uint16_t lesson : lessons) bytes.insert(bytes.end(), {uint8_t(lesson), uint8_t(lesson >> 8)});
+    return bytes;
+  };
+  const struct {
+    std::vector<uint16_t> Loaded, Add, Remove, Meanwhile, Saved;
+  } cases[] = {
+      {{5}, {7}, {}, {5, 9}, {5, 9, 7}},         // both added
+      {{5, 7}, {}, {5}, {5, 7, 9}, {7, 9}},      // removed here, added there
+      {{5, 7}, {}, {}, {7}, {7}},                // removed there
+      {{5}, {7}, {}, {}, {7}},                   // all removed there
+      {{5, 7}, {5}, {5}, {5, 7}, {7, 5}},        // nobody else stored: as it stands
+  };
+  for (const auto& c : cases) {
+    FakeReset();
+    FakeRegistrySeed(SettingsKey, u"Bookmarks", RegistryBinary, units(c.Loaded));
+    LoadSettings();
+    for (const uint16_t lesson : c.Remove) {
+      App.Lesson = lesson;
+      RemoveBookmark();
+    }
+    for (const uint16_t lesson : c.Add) Bookmark(lesson);
+    FakeRegistrySeed(SettingsKey, u"Bookmarks", RegistryBinary, units(c.Meanwhile));
+    SaveSettings();
+    EXPECT_EQ(StoredBookmarks(), units(c.Saved));
+  }
+}
+
 TEST_F(BookmarksTest, NoListAndEmptyListBothStoreTwoZeroBytes) {
   LoadSettings();
   EXPECT_EQ(App.BookmarkList, nullptr);
