@@ -127,12 +127,10 @@ void ResizePanes(Window*, uint32_t size) {
 
   // A notification that changes nothing keeps everything, a search highlight
   // included. Neighbouring heights can give the top pane the same height, so
-  // the bottom section must be unchanged too.
+  // the bottom section's foot, which follows the height itself, must stay too.
   const int s = PlatformMetric(MetricScrollBarWidth);
-  const int b = BottomSectionHeight(h);
-  const int top = App.TopPane->Top;
-  if (App.TopPane->Width == w - s && App.TopPane->Height == h - b - 2 && App.BottomRect.Top == top + h - b + 1 &&
-      App.BottomRect.Bottom == top + h - g) {
+  if (App.TopPane->Width == w - s && App.TopPane->Height == h - BottomSectionHeight(h) - 2 &&
+      App.BottomRect.Bottom == App.TopPane->Top + h - g) {
     return;
   }
 

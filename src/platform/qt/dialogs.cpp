@@ -355,7 +355,6 @@ class OrderedLineEdit : public QLineEdit {
   // typed into from right to left: see keyPressEvent.
   void SetAlignment(bool right) {
     setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    rightToLeft_ = right;
   }
 
   // A new text, cut to the limit, with the caret at its start.
@@ -409,14 +408,14 @@ class OrderedLineEdit : public QLineEdit {
     KeepSelectionInside();
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QString typed = event->text();
-    if (rightToLeft_ && !(event->modifiers() & commands) && !typed.isEmpty() && typed.front().isPrint()) {
+    if (RightToLeft() && !(event->modifiers() & commands) && !typed.isEmpty() && typed.front().isPrint()) {
       TypeRightToLeft(typed);
       return;
     }
     int key = event->key();
     // The character typed last is on the caret's right: Backspace takes that.
-    if (rightToLeft_ && key == Qt::Key_Backspace) key = Qt::Key_Delete;
-    else if (rightToLeft_ && key == Qt::Key_Delete) key = Qt::Key_Backspace;
+    if (RightToLeft() && key == Qt::Key_Backspace) key = Qt::Key_Delete;
+    else if (RightToLeft() && key == Qt::Key_Delete) key = Qt::Key_Backspace;
     const int n = static_cast<int>(text().size());
     if (!hasSelectedText()) {
       // The marks are not characters of the text: nothing to delete there.
@@ -435,7 +434,7 @@ class OrderedLineEdit : public QLineEdit {
     KeepSelectionInside();
     // A commit that ends any composition (an input method's letter) goes in
     // as a typed key does, once the composition shown is cleared.
-    if (rightToLeft_ && !event->commitString().isEmpty() && event->preeditString().isEmpty() &&
+    if (RightToLeft() && !event->commitString().isEmpty() && event->preeditString().isEmpty() &&
         event->replacementLength() == 0) {
       QInputMethodEvent clear;
       QLineEdit::inputMethodEvent(&clear);
@@ -460,6 +459,7 @@ class OrderedLineEdit : public QLineEdit {
     Replace(typed);
     setCursorPosition(start);
   }
+  bool RightToLeft() const { return (alignment() & Qt::AlignRight) != 0; }
   static bool IsMark(QChar c) { return c == LeftToRightMark || c == LeftToRightOverride || c == PopDirectional; }
   static QString Unmarked(QString text) {
     text.removeIf(IsMark);
@@ -512,7 +512,6 @@ class OrderedLineEdit : public QLineEdit {
 
   int limit_ = 0;
   bool repairing_ = false;
-  bool rightToLeft_ = false;
 };
 
 // List boxes report focus changes when they notify.
